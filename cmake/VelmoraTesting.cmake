@@ -1,0 +1,13 @@
+# velmora_add_test(NAME name SOURCES ... LIBS ...)
+# One GoogleTest binary per module; every case is registered with CTest.
+# Tests run on the virtual clock and on a fresh simulated machine each (see tests/support).
+function(velmora_add_test)
+  cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS" ${ARGN})
+  add_executable(${T_NAME} ${T_SOURCES})
+  target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock Threads::Threads)
+  set_target_properties(${T_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  gtest_discover_tests(${T_NAME}
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests
+    PROPERTIES ENVIRONMENT "VELMORA_BIN_DIR=${VELMORA_BIN_DIR}"
+    DISCOVERY_TIMEOUT 60)
+endfunction()

@@ -1,0 +1,51 @@
+// Processes: start a program from a command line, wait, exit codes, batch files,
+// and the running program's own path and version.
+//
+// The first word of a command line names the program ("capscreenmap.exe",
+// "sketchprobe.exe -D0 -M0"); a trailing ".exe" is optional. Programs of the
+// suite are found beside the running program and run for real; programs
+// outside the suite are the simulated machine's.
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace platform::process {
+
+enum class Show { Hidden, Shown };
+
+class Process {
+ public:
+  Process() = default;
+  explicit Process(std::int64_t id) : id_(id) {}
+  bool valid() const { return id_ > 0; }
+  std::int64_t id() const { return id_; }
+
+ private:
+  std::int64_t id_ = 0;
+};
+
+struct StartOptions {
+  Show show = Show::Shown;
+  bool new_process_group = false;
+  std::filesystem::path working_directory;  // empty: the caller's
+};
+
+// Invalid Process when the program cannot be started.
+Process start(const std::string& command_line, const StartOptions& options = {});
+// Waits at most timeout_ms (nullopt: without limit); the exit code, or nullopt on time-out.
+std::optional<int> wait(const Process& process, std::optional<std::uint32_t> timeout_ms = std::nullopt);
+bool running(const Process& process);
+
+// Starts a generated batch file (run from its own directory) and waits for it.
+// Returns the wait result (0), or nullopt when it cannot be started.
+std::optional<int> run_batch(const std::filesystem::path& batch_file);
+
+// The running program: its full path, its directory with a trailing separator,
+// and its version text.
+std::filesystem::path own_path();
+std::string own_directory();
+std::string own_version();
+
+}  // namespace platform::process

@@ -1,0 +1,30 @@
+// Raw input: the device list, device names, registration and input records.
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform::rawinput {
+
+enum class Type : std::uint32_t { Mouse = 0, Keyboard = 1, Hid = 2 };
+
+struct DeviceEntry {
+  std::uint64_t handle = 0;
+  Type type = Type::Hid;
+};
+
+std::optional<std::vector<DeviceEntry>> devices();
+std::optional<std::string> device_name(std::uint64_t handle);  // the collection's interface path
+
+struct Record {
+  std::uint64_t device = 0;
+  Type type = Type::Hid;
+};
+
+// Registers the caller for input of a usage page and usage.
+bool register_for(std::uint16_t usage_page, std::uint16_t usage);
+// Next waiting input record, if any.
+std::optional<Record> next_record();
+
+}  // namespace platform::rawinput
