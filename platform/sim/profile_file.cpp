@@ -1,0 +1,159 @@
+#include "profile_file.h"
+
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+#include "platform/os.h"
+
+namespace sim::profile_file {
+namespace {
+
+constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+constexpr std::string_view kUtf16LeBom = "\xFF\xFE";
+
+std::wstring decode_utf16le(std::string_view bytes) {
+  std::wstring text;
+  for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+    char32_t unit = static_cast<unsigned char>(bytes[i]) | (static_cast<unsigned char>(bytes[i + 1]) << 8);
+    if (unit >= 0xD800 && unit < 0xDC00 && i + 3 < bytes.size()) {
+      char32_t low = static_cast<unsigned char>(bytes[i + 2]) | (static_cast<unsigned char>(bytes[i + 3]) << 8);
+      if (low >= 0xDC00 && low < 0xE000) {
+        unit = 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00);
+        i += 2;
+      }
+    }
+    text.push_back(static_cast<wchar_t>(unit));
+  }
+  return text;
+}
+
+void append_utf16le_unit(std::string& out, std::uint32_t unit) {
+  out.push_back(static_cast<char>(unit & 0xFF));
+  out.push_back(static_cast<char>((unit >> 8) & 0xFF));
+}
+
+std::string encode_utf16le(std::wstring_view text) {
+  std::string out;
+  for (wchar_t ch : text) {
+    auto code = static_cast<std::uint32_t>(ch);
+    if (code >= 0x10000) {
+      code -= 0x10000;
+      append_utf16le_unit(out, 0xD800 + (code >> 10));
+      append_utf16le_unit(out, 0xDC00 + (code & 0x3FF));
+    } else {
+      append_utf16le_unit(out, code);
+    }
+  }
+  return out;
+}
+
+std::wstring decode(std::string_view bytes, Encoding encoding) {
+  switch (encoding) {
+    case Encoding::Utf16Le: return decode_utf16le(bytes);
+    case Encoding::Utf8: return platform::os::from_utf8(bytes);
+    case Encoding::Ansi: break;
+  }
+  return platform::os::from_ansi(bytes);
+}
+
+std::string encode(std::wstring_view text, Encoding encoding) {
+  switch (encoding) {
+    case Encoding::Utf16Le: return encode_utf16le(text);
+    case Encoding::Utf8: return platform::os::to_utf8(text);
+    case Encoding::Ansi: break;
+  }
+  return platform::os::to_ansi(text);
+}
+
+// Splits the body into lines at line feeds (one byte, or one UTF-16 code unit).
+void split_lines(std::string_view body, File& file) {
+  const std::size_t unit = file.encoding == Encoding::Utf16Le ? 2 : 1;
+  const std::string feed = encode(L"\n", file.encoding);
+  const std::string carriage_return = encode(L"\r", file.encoding);
+  bool newline_known = false;
+  std::size_t start = 0;
+  while (start < body.size()) {
+    std::size_t end = start;
+    while (end + unit <= body.size() && body.substr(end, unit) != feed) end += unit;
+    const bool terminated = end + unit <= body.size();
+    std::string_view content = body.substr(start, end - start);
+    const bool crlf = content.size() >= unit && content.substr(content.size() - unit) == carriage_return;
+    if (crlf) content.remove_suffix(unit);
+    if (terminated && !newline_known) {
+      file.newline = crlf ? L"\r\n" : L"\n";
+      newline_known = true;
+    }
+    const std::size_t next = terminated ? end + unit : body.size();
+    file.lines.push_back({decode(content, file.encoding), std::string(body.substr(start, next - start))});
+    start = next;
+  }
+}
+
+bool ends_with_feed(const std::string& bytes, Encoding encoding) {
+  const std::string feed = encode(L"\n", encoding);
+  return bytes.size() >= feed.size() && bytes.compare(bytes.size() - feed.size(), feed.size(), feed) == 0;
+}
+
+}  // namespace
+
+std::optional<File> load(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  if (in.bad()) return std::nullopt;
+
+  File file;
+  std::string_view body = bytes;
+  if (body.starts_with(kUtf16LeBom)) {
+    file.encoding = Encoding::Utf16Le;
+    file.bom = kUtf16LeBom;
+  } else if (body.starts_with(kUtf8Bom)) {
+    file.encoding = Encoding::Utf8;
+    file.bom = kUtf8Bom;
+  }
+  body.remove_prefix(file.bom.size());
+  split_lines(body, file);
+  return file;
+}
+
+bool save(const std::filesystem::path& path, File& file) {
+  std::string out = file.bom;
+  for (std::size_t i = 0; i < file.lines.size(); ++i) {
+    Line& line = file.lines[i];
+    if (line.bytes.empty()) line.bytes = encode(line.text + file.newline, file.encoding);
+    // A last line without terminator gets one once another line follows it.
+    if (i + 1 < file.lines.size() && !ends_with_feed(line.bytes, file.encoding))
+      line.bytes += encode(file.newline, file.encoding);
+    out += line.bytes;
+  }
+
+  std::filesystem::path temporary = path;
+  temporary += ".tmp";
+  {
+    std::ofstream stream(temporary, std::ios::binary | std::ios::trunc);
+    if (!stream) return false;
+    stream.write(out.data(), static_cast<std::streamsize>(out.size()));
+    stream.close();
+    if (!stream) {
+      std::error_code ignored;
+      std::filesystem::remove(temporary, ignored);
+      return false;
+    }
+  }
+  std::error_code error;
+  std::filesystem::rename(temporary, path, error);
+  if (!error) return true;
+  std::filesystem::remove(temporary, error);
+  return false;
+}
+
+void set_line(File& file, std::size_t index, std::wstring text) {
+  file.lines[index] = {std::move(text), {}};
+}
+
+void insert_line(File& file, std::size_t index, std::wstring text) {
+  file.lines.insert(file.lines.begin() + static_cast<std::ptrdiff_t>(index), Line{std::move(text), {}});
+}
+
+}  // namespace sim::profile_file
