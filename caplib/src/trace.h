@@ -1,0 +1,10 @@
+// Diagnostic trace of the library's steps. Lines go nowhere unless the
+// environment variable VELMORA_CAPLIB_TRACE is set, in which case they go to
+// standard error for support.
+#pragma once
+
+namespace caplib {
+
+void trace(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+}  // namespace caplib
