@@ -1,0 +1,13 @@
+# Writes OUTPUT: a C++ table of every PROFILE_DIR/*.json, name -> text.
+file(GLOB profiles ${PROFILE_DIR}/*.json)
+list(SORT profiles)
+set(body "// Generated from platform/sim/profiles; do not edit.\n#include <string_view>\n#include <utility>\n\nnamespace sim::detail {\nextern const std::pair<std::string_view, std::string_view> kBuiltinProfiles[];\nextern const int kBuiltinProfileCount;\nconst std::pair<std::string_view, std::string_view> kBuiltinProfiles[] = {\n")
+set(count 0)
+foreach(file ${profiles})
+  get_filename_component(name ${file} NAME_WE)
+  file(READ ${file} text)
+  string(APPEND body "  {\"${name}\", R\"velmora_profile(${text})velmora_profile\"},\n")
+  math(EXPR count "${count} + 1")
+endforeach()
+string(APPEND body "};\nconst int kBuiltinProfileCount = ${count};\n}  // namespace sim::detail\n")
+file(WRITE ${OUTPUT} "${body}")

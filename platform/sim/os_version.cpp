@@ -1,0 +1,46 @@
+// Operating-system version, language and code page from the machine's "os" state.
+#include "platform/os.h"
+#include "sim/store.h"
+
+namespace platform::os {
+namespace {
+
+nlohmann::json os_state() {
+  try {
+    sim::Transaction tx(sim::Transaction::Mode::Read);
+    return tx.state("os");
+  } catch (const std::exception&) {
+    return nlohmann::json::object();
+  }
+}
+
+std::optional<Version> version_from(const nlohmann::json& os) {
+  if (!os.is_object() || !os.contains("major")) return std::nullopt;
+  Version v;
+  v.major = os.value("major", 0u);
+  v.minor = os.value("minor", 0u);
+  v.build = os.value("build", 0u);
+  v.platform = static_cast<PlatformId>(os.value("platform", 2u));
+  v.product_type = static_cast<ProductType>(os.value("product_type", 1u));
+  return v;
+}
+
+}  // namespace
+
+std::optional<Version> version_extended() {
+  const auto os = os_state();
+  if (os.value("extended_version_fails", false)) return std::nullopt;
+  return version_from(os);
+}
+
+std::optional<Version> version_basic() {
+  auto v = version_from(os_state());
+  if (v) v->product_type = ProductType::Workstation;  // the basic structure has no product type
+  return v;
+}
+
+std::uint16_t system_default_language() { return static_cast<std::uint16_t>(os_state().value("language", 0x0409u)); }
+
+std::uint32_t ansi_code_page() { return os_state().value("code_page", 1252u); }
+
+}  // namespace platform::os

@@ -1,0 +1,202 @@
+// The SQLite connection of this process and the transaction frame around it.
+#include "sim/store.h"
+
+#include <sqlite3.h>
+
+#include <filesystem>
+#include <mutex>
+
+#include "sim/machine.h"
+#include "store_schema.h"
+
+namespace sim {
+namespace {
+
+struct Connection {
+  std::recursive_mutex mutex;
+  sqlite3* db = nullptr;
+  std::filesystem::path directory;
+  bool initialised = false;  // known to hold a machine; skips the check per transaction
+};
+
+Connection& connection() {
+  static Connection* c = new Connection;  // outlives static destructors of other modules
+  return *c;
+}
+
+thread_local int active_depth = 0;
+
+void check(sqlite3* db, int rc, std::string_view what) {
+  if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW)
+    throw StoreError(std::string(what) + ": " + (db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)));
+}
+
+void exec_sql(sqlite3* db, std::string_view sql) {
+  char* message = nullptr;
+  const int rc = sqlite3_exec(db, std::string(sql).c_str(), nullptr, nullptr, &message);
+  if (rc != SQLITE_OK) {
+    std::string text = message ? message : sqlite3_errstr(rc);
+    sqlite3_free(message);
+    throw StoreError("machine store: " + text);
+  }
+}
+
+void close_locked(Connection& c) {
+  if (c.db) sqlite3_close_v2(c.db);
+  c.db = nullptr;
+  c.directory.clear();
+  c.initialised = false;
+}
+
+// Opens (or reopens, when VELMORA_MACHINE moved) the store of the current machine.
+sqlite3* open_locked(Connection& c) {
+  const auto directory = machine_directory();
+  if (c.db && c.directory == directory) return c.db;
+  close_locked(c);
+  std::error_code ec;
+  std::filesystem::create_directories(directory, ec);
+  if (ec) throw StoreError("cannot create machine directory " + directory.string() + ": " + ec.message());
+  sqlite3* db = nullptr;
+  const auto file = (directory / kStoreFile).string();
+  const int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
+                                 nullptr);
+  if (rc != SQLITE_OK) {
+    std::string text = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    sqlite3_close_v2(db);
+    throw StoreError("cannot open machine store " + file + ": " + text);
+  }
+  sqlite3_busy_timeout(db, 10000);
+  try {
+    exec_sql(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;");
+    exec_sql(db, detail::kSchema);
+  } catch (...) {
+    sqlite3_close_v2(db);
+    throw;
+  }
+  c.db = db;
+  c.directory = directory;
+  return db;
+}
+
+}  // namespace
+
+Transaction::Transaction(Mode mode) {
+  Connection& c = connection();
+  c.mutex.lock();
+  if (active_depth++ > 0) return;
+  outer_ = true;
+  try {
+    sqlite3* db = open_locked(c);
+    exec_sql(db, mode == Mode::Write ? "BEGIN IMMEDIATE" : "BEGIN DEFERRED");
+    if (!c.initialised && !detail::suppress_auto_create) {
+      if (!detail::initialised(*this)) detail::populate_default(*this);
+      c.initialised = true;
+    }
+  } catch (...) {
+    if (c.db && !sqlite3_get_autocommit(c.db)) sqlite3_exec(c.db, "ROLLBACK", nullptr, nullptr, nullptr);
+    --active_depth;
+    c.mutex.unlock();
+    throw;
+  }
+}
+
+Transaction::~Transaction() {
+  Connection& c = connection();
+  if (outer_ && !done_ && c.db && !sqlite3_get_autocommit(c.db))
+    sqlite3_exec(c.db, "ROLLBACK", nullptr, nullptr, nullptr);
+  --active_depth;
+  c.mutex.unlock();
+}
+
+void Transaction::commit() {
+  if (done_) return;
+  done_ = true;
+  if (outer_) exec_sql(db(), "COMMIT");
+}
+
+sqlite3* Transaction::db() const { return connection().db; }
+
+Statement Transaction::prepare(std::string_view sql) { return Statement(db(), sql); }
+
+void Transaction::exec(std::string_view sql) { exec_sql(db(), sql); }
+
+nlohmann::json Transaction::state(std::string_view name) {
+  auto st = prepare("SELECT value FROM state WHERE name = ?");
+  st.bind(1, name);
+  if (!st.step()) return nlohmann::json();
+  return nlohmann::json::parse(st.column_text(0));
+}
+
+void Transaction::set_state(std::string_view name, const nlohmann::json& value) {
+  prepare("INSERT INTO state(name, value) VALUES(?, ?) ON CONFLICT(name) DO UPDATE SET value = excluded.value")
+      .bind(1, name)
+      .bind(2, value.dump())
+      .run();
+}
+
+std::int64_t Transaction::next_counter(std::string_view name, std::int64_t first) {
+  auto st = prepare(
+      "INSERT INTO counters(name, value) VALUES(?, ?) ON CONFLICT(name) DO UPDATE SET value = value + 1 "
+      "RETURNING value");
+  st.bind(1, name).bind(2, first);
+  st.step();
+  return st.column_int(0);
+}
+
+Statement::Statement(sqlite3* db, std::string_view sql) : db_(db) {
+  check(db_, sqlite3_prepare_v2(db_, sql.data(), static_cast<int>(sql.size()), &stmt_, nullptr), "prepare");
+}
+
+Statement::~Statement() {
+  if (stmt_) sqlite3_finalize(stmt_);
+}
+
+Statement::Statement(Statement&& other) noexcept : db_(other.db_), stmt_(other.stmt_) { other.stmt_ = nullptr; }
+
+Statement& Statement::bind(int index, std::int64_t value) {
+  check(db_, sqlite3_bind_int64(stmt_, index, value), "bind");
+  return *this;
+}
+
+Statement& Statement::bind(int index, std::string_view text) {
+  check(db_, sqlite3_bind_text(stmt_, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT), "bind");
+  return *this;
+}
+
+Statement& Statement::bind_blob(int index, const std::vector<std::uint8_t>& bytes) {
+  check(db_, sqlite3_bind_blob(stmt_, index, bytes.data(), static_cast<int>(bytes.size()), SQLITE_TRANSIENT), "bind");
+  return *this;
+}
+
+bool Statement::step() {
+  const int rc = sqlite3_step(stmt_);
+  check(db_, rc, "step");
+  return rc == SQLITE_ROW;
+}
+
+void Statement::run() {
+  while (step()) {
+  }
+}
+
+std::int64_t Statement::column_int(int index) const { return sqlite3_column_int64(stmt_, index); }
+
+std::string Statement::column_text(int index) const {
+  const auto* text = sqlite3_column_text(stmt_, index);
+  return text ? std::string(reinterpret_cast<const char*>(text), sqlite3_column_bytes(stmt_, index)) : std::string();
+}
+
+std::vector<std::uint8_t> Statement::column_blob(int index) const {
+  const auto* data = static_cast<const std::uint8_t*>(sqlite3_column_blob(stmt_, index));
+  return data ? std::vector<std::uint8_t>(data, data + sqlite3_column_bytes(stmt_, index)) : std::vector<std::uint8_t>();
+}
+
+bool Statement::column_null(int index) const { return sqlite3_column_type(stmt_, index) == SQLITE_NULL; }
+
+void close_store() {
+  Connection& c = connection();
+  std::lock_guard lock(c.mutex);
+  close_locked(c);
+}
+
+}  // namespace sim
