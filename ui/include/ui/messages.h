@@ -1,0 +1,41 @@
+// Message numbers, command and notification codes, keys and dialog results.
+#pragma once
+#include <cstdint>
+
+namespace ui {
+
+using WParam = std::uintptr_t;
+using LParam = std::intptr_t;
+using LResult = std::intptr_t;
+
+// Messages that pages send or post to windows by number.
+enum : unsigned {
+  WM_DESTROY = 0x0002,
+  WM_PAINT = 0x000F,
+  WM_CLOSE = 0x0010,
+  WM_COMMAND = 0x0111,
+  WM_TIMER = 0x0113,
+  WM_DISPLAYCHANGE = 0x007E,
+  WM_DEVICECHANGE = 0x0219,
+  WM_USER = 0x0400,
+};
+
+// Dialog results and standard command ids.
+enum : int { IDOK = 1, IDCANCEL = 2, IDYES = 6, IDNO = 7 };
+
+// Command notification codes (OnCommand's code).
+enum : int { BN_CLICKED = 0, CBN_SELCHANGE = 1, EN_CHANGE = 0x0300 };
+
+// Notification codes (OnNotify's code).
+enum : int {
+  NM_CLICK = -2,
+  NM_DBLCLK = -3,
+  NM_CUSTOMDRAW = -12,
+  NM_RELEASEDCAPTURE = -16,
+  LVN_ITEMCHANGED = -101,
+};
+
+// Virtual keys the pages look at.
+enum : int { VK_RETURN = 0x0D, VK_ESCAPE = 0x1B, VK_F4 = 0x73, VK_F5 = 0x74 };
+
+}  // namespace ui

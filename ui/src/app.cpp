@@ -1,0 +1,73 @@
+#include "ui/app.h"
+
+#include <atomic>
+
+#include "ui/backend.h"
+#include "ui/dialog.h"
+#include "ui/window.h"
+
+namespace ui {
+
+namespace {
+std::wstring g_app_name;
+std::atomic<int> g_wait_cursor{0};
+}  // namespace
+
+void SetAppName(std::wstring name) { g_app_name = std::move(name); }
+const std::wstring& AppName() { return g_app_name; }
+
+int MessageBox(Window* owner, const std::wstring& text, const std::wstring& caption, unsigned type) {
+  int answer = IDOK;
+  RunOnGuiThread([&] { answer = CurrentBackend().MessageBox(owner, MessageBoxRequest{text, caption, type}); });
+  return answer;
+}
+
+std::optional<std::wstring> FileDialog(Window* owner, const FileDialogRequest& request) {
+  std::optional<std::wstring> path;
+  RunOnGuiThread([&] { path = CurrentBackend().FileDialog(owner, request); });
+  return path;
+}
+
+std::vector<std::pair<std::wstring, std::wstring>> ParseFilter(const std::wstring& filter) {
+  std::vector<std::wstring> parts;
+  std::size_t start = 0;
+  for (std::size_t bar; (bar = filter.find(L'|', start)) != std::wstring::npos; start = bar + 1)
+    parts.push_back(filter.substr(start, bar - start));
+  if (start < filter.size()) parts.push_back(filter.substr(start));
+  std::vector<std::pair<std::wstring, std::wstring>> pairs;
+  for (std::size_t i = 0; i + 1 < parts.size() && !parts[i].empty(); i += 2) pairs.emplace_back(parts[i], parts[i + 1]);
+  return pairs;
+}
+
+int TrackPopupMenu(const std::vector<MenuItem>& items, Point screen, Window& owner) {
+  int chosen = 0;
+  RunOnGuiThread([&] { chosen = CurrentBackend().TrackPopupMenu(items, screen, owner); });
+  if (chosen != 0) owner.Command(chosen, 0);
+  return chosen;
+}
+
+void BeginWaitCursor() {
+  if (g_wait_cursor++ == 0) RunOnGuiThread([] { CurrentBackend().WaitCursorChanged(true); });
+}
+
+void EndWaitCursor() {
+  int before = g_wait_cursor.load();
+  while (before > 0 && !g_wait_cursor.compare_exchange_weak(before, before - 1)) {
+  }
+  if (before == 1) RunOnGuiThread([] { CurrentBackend().WaitCursorChanged(false); });
+}
+
+bool WaitCursorShown() { return g_wait_cursor.load() > 0; }
+
+void PressKey(Window& focus, int vk) {
+  Window* top = &focus;
+  for (Window* w = &focus; w; w = w->GetParent()) {
+    if (w->KeyDown(vk)) return;
+    top = w;
+    if (!(w->GetStyle() & style::WS_CHILD)) break;
+  }
+  if (vk != VK_RETURN && vk != VK_ESCAPE) return;
+  if (auto* dialog = dynamic_cast<Dialog*>(top)) dialog->Command(vk == VK_RETURN ? IDOK : IDCANCEL, BN_CLICKED);
+}
+
+}  // namespace ui
