@@ -66,11 +66,16 @@ std::string encode(std::wstring_view text, Encoding encoding) {
   return platform::os::to_ansi(text);
 }
 
+// A character below 0x80 as the encoding stores it, without asking the code page.
+std::string ascii(char ch, Encoding encoding) {
+  return encoding == Encoding::Utf16Le ? std::string{ch, '\0'} : std::string(1, ch);
+}
+
 // Splits the body into lines at line feeds (one byte, or one UTF-16 code unit).
 void split_lines(std::string_view body, File& file) {
   const std::size_t unit = file.encoding == Encoding::Utf16Le ? 2 : 1;
-  const std::string feed = encode(L"\n", file.encoding);
-  const std::string carriage_return = encode(L"\r", file.encoding);
+  const std::string feed = ascii('\n', file.encoding);
+  const std::string carriage_return = ascii('\r', file.encoding);
   bool newline_known = false;
   std::size_t start = 0;
   while (start < body.size()) {
@@ -91,7 +96,7 @@ void split_lines(std::string_view body, File& file) {
 }
 
 bool ends_with_feed(const std::string& bytes, Encoding encoding) {
-  const std::string feed = encode(L"\n", encoding);
+  const std::string feed = ascii('\n', encoding);
   return bytes.size() >= feed.size() && bytes.compare(bytes.size() - feed.size(), feed.size(), feed) == 0;
 }
 

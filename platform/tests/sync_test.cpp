@@ -1,0 +1,121 @@
+#include "platform/sync.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <functional>
+
+#include "platform/os.h"
+#include "velmora_test/machine_test.h"
+
+using platform::sync::Event;
+using platform::sync::NamedMutex;
+using platform::sync::WaitResult;
+
+namespace {
+
+class SyncTest : public velmora_test::MachineTest {
+ protected:
+  // Runs `body` in a forked child process and returns its exit code.
+  static int in_child(const std::function<int()>& body) {
+    const pid_t pid = ::fork();
+    if (pid == 0) ::_exit(body());
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+};
+
+constexpr int kExisted = 1;
+constexpr int kCreated = 2;
+
+int create_mutex_in_child() {
+  bool existed = false;
+  auto mutex = NamedMutex::create("Velmora_exe", existed);
+  if (!mutex) return 0;
+  return existed ? kExisted : kCreated;
+}
+
+TEST_F(SyncTest, MutexExistsAcrossProcessesWhileAHandleLives) {
+  EXPECT_EQ(in_child(create_mutex_in_child), kCreated);  // the child's handle died with it
+
+  bool existed = true;
+  auto first = NamedMutex::create("Velmora_exe", existed);
+  ASSERT_TRUE(first);
+  EXPECT_FALSE(existed);
+  EXPECT_EQ(in_child(create_mutex_in_child), kExisted);
+
+  // A second handle keeps the object alive after the first one closes.
+  auto second = NamedMutex::create("Velmora_exe", existed);
+  ASSERT_TRUE(second);
+  EXPECT_TRUE(existed);
+  first.reset();
+  EXPECT_EQ(in_child(create_mutex_in_child), kExisted);
+  second.reset();
+  EXPECT_EQ(in_child(create_mutex_in_child), kCreated);
+}
+
+TEST_F(SyncTest, NamesAreSeparateAndMayHoldAnyCharacter) {
+  bool existed = true;
+  auto a = NamedMutex::create("Global\\One/Two", existed);
+  ASSERT_TRUE(a);
+  EXPECT_FALSE(existed);
+  auto b = NamedMutex::create("Global\\One_Two", existed);
+  ASSERT_TRUE(b);
+  EXPECT_FALSE(existed);
+}
+
+TEST_F(SyncTest, UnsignalledWaitTimesOutOnTheVirtualClock) {
+  auto event = Event::create("VelmoraScanDevice");
+  ASSERT_TRUE(event);
+  const auto before = platform::os::now_ms();
+  EXPECT_EQ(event->wait(10000), WaitResult::TimedOut);
+  EXPECT_EQ(platform::os::now_ms() - before, 10000u);
+}
+
+TEST_F(SyncTest, ManualResetEventStaysSignalledUntilReset) {
+  auto event = Event::create("VelmoraScanDevice", true);
+  ASSERT_TRUE(event);
+  const auto before = platform::os::now_ms();
+  EXPECT_EQ(event->wait(1000), WaitResult::Signalled);
+  EXPECT_EQ(event->wait(1000), WaitResult::Signalled);
+  EXPECT_EQ(platform::os::now_ms(), before);
+  event->reset();
+  EXPECT_EQ(event->wait(1000), WaitResult::TimedOut);
+}
+
+TEST_F(SyncTest, EventSignalledFromAnotherProcess) {
+  auto event = Event::create("VelmoraScanDevice");
+  ASSERT_TRUE(event);
+  EXPECT_EQ(in_child([] {
+              auto opened = Event::open("VelmoraScanDevice");
+              if (!opened) return 1;
+              opened->signal();
+              return 0;
+            }),
+            0);
+  EXPECT_EQ(event->wait(1000), WaitResult::Signalled);
+}
+
+TEST_F(SyncTest, EventExistsOnlyWhileAHandleLives) {
+  EXPECT_FALSE(Event::open("VelmoraScanDevice"));
+  {
+    auto event = Event::create("VelmoraScanDevice", true);
+    ASSERT_TRUE(event);
+    auto opened = Event::open("VelmoraScanDevice");
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(opened->wait(0), WaitResult::Signalled);
+    // Creating an existing event joins it and leaves its state alone.
+    auto joined = Event::create("VelmoraScanDevice", false);
+    ASSERT_TRUE(joined);
+    EXPECT_EQ(joined->wait(0), WaitResult::Signalled);
+  }
+  EXPECT_FALSE(Event::open("VelmoraScanDevice"));
+  // A new event after the old one is gone starts from its own initial state.
+  auto fresh = Event::create("VelmoraScanDevice", false);
+  ASSERT_TRUE(fresh);
+  EXPECT_EQ(fresh->wait(0), WaitResult::TimedOut);
+}
+
+}  // namespace
