@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace platform::process {
 
@@ -41,6 +43,12 @@ bool running(const Process& process);
 // Starts a generated batch file (run from its own directory) and waits for it.
 // Returns the wait result (0), or nullopt when it cannot be started.
 std::optional<int> run_batch(const std::filesystem::path& batch_file);
+
+// Splits a command line into words as Windows programs do: blanks separate
+// words outside double quotes; 2n backslashes before a quote give n and the
+// quote delimits, 2n+1 give n and a literal quote; "" inside quotes is a quote.
+// The first word (the program) ends at the next blank, or at its closing quote.
+std::vector<std::string> split_command_line(std::string_view command_line);
 
 // The running program: its full path, its directory with a trailing separator,
 // and its version text.

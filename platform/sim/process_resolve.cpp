@@ -1,0 +1,124 @@
+#include "process_resolve.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "platform/process.h"
+#include "programs/program_names.h"
+
+namespace sim::process_resolve {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string lower(std::string_view text) {
+  std::string out(text);
+  std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return std::tolower(c); });
+  return out;
+}
+
+std::string without_suffix(const std::string& name, std::string_view suffix) {
+  return name.ends_with(suffix) ? name.substr(0, name.size() - suffix.size()) : name;
+}
+
+// The running program's folder and the current folder, as Windows searches
+// them, then the suite's program folder when the running program lives
+// elsewhere (test programs): VELMORA_BIN_DIR.
+std::vector<fs::path> program_folders() {
+  std::error_code error;
+  std::vector<fs::path> folders{platform::process::own_directory(), fs::current_path(error)};
+  if (const char* bin = std::getenv("VELMORA_BIN_DIR"); bin && *bin) folders.emplace_back(bin);
+  return folders;
+}
+
+bool executable_file(const fs::path& path) {
+  std::error_code error;
+  return fs::is_regular_file(path, error) && ::access(path.c_str(), X_OK) == 0;
+}
+
+// A file of the folder whose name matches without regard to case, as on Windows.
+std::optional<fs::path> find_in(const fs::path& folder, const std::string& lower_name, bool must_execute) {
+  std::error_code error;
+  for (const auto& entry : fs::directory_iterator(folder, error)) {
+    if (lower(entry.path().filename().string()) != lower_name) continue;
+    if (must_execute ? executable_file(entry.path()) : entry.is_regular_file(error)) return entry.path();
+  }
+  return std::nullopt;
+}
+
+std::optional<fs::path> find_program(const std::string& lower_name) {
+  for (const auto& folder : program_folders())
+    if (auto found = find_in(folder, lower_name, true)) return found;
+  return std::nullopt;
+}
+
+std::optional<children::Launch> host(std::string_view verb, std::vector<std::string> arguments) {
+  const auto executable = find_program(std::string(programs::kHost));
+  if (!executable) return std::nullopt;
+  arguments.insert(arguments.begin(), {std::string(programs::kHost), std::string(verb)});
+  return children::Launch{*executable, std::move(arguments)};
+}
+
+fs::path in_working_directory(const std::string& word, const fs::path& working_directory) {
+  const fs::path path(word);
+  return path.is_absolute() || working_directory.empty() ? path : working_directory / path;
+}
+
+// A batch file named without a folder is looked for in the working folder, then
+// beside the running program.
+std::optional<fs::path> find_batch(const std::string& lower_name, const fs::path& working_directory) {
+  std::error_code error;
+  const fs::path here = working_directory.empty() ? fs::current_path(error) : working_directory;
+  if (auto found = find_in(here, lower_name, false)) return found;
+  return find_in(platform::process::own_directory(), lower_name, false);
+}
+
+}  // namespace
+
+std::optional<children::Launch> resolve(std::string_view command_line, const fs::path& working_directory) {
+  std::vector<std::string> words = platform::process::split_command_line(command_line);
+  if (words.empty() || words[0].empty()) return std::nullopt;
+  const std::string word = words[0];
+  std::vector<std::string> arguments(words.begin() + 1, words.end());
+
+  // A host path names the file itself; a Windows path ("C:\Tools\Devcon.exe")
+  // names the program by its last part.
+  const bool host_path = word.find('/') != std::string::npos;
+  const std::string name = lower(host_path ? fs::path(word).filename().string() : word.substr(word.rfind('\\') + 1));
+
+  if (name.ends_with(".bat") || name.ends_with(".cmd")) {
+    std::error_code error;
+    const auto file = host_path ? std::optional(in_working_directory(word, working_directory)) : find_batch(name, working_directory);
+    if (!file || !fs::is_regular_file(*file, error)) return std::nullopt;
+    arguments.insert(arguments.begin(), fs::absolute(*file, error).string());
+    return host(programs::kBatch, std::move(arguments));
+  }
+  if (host_path) {
+    const fs::path path = in_working_directory(word, working_directory);
+    if (!executable_file(path)) return std::nullopt;
+    return children::Launch{path, std::move(words)};
+  }
+
+  const std::string stem = without_suffix(name, ".exe");
+  if (auto executable = find_program(stem)) {
+    words[0] = executable->filename().string();
+    return children::Launch{*executable, std::move(words)};
+  }
+  if (std::find(programs::kSimulated.begin(), programs::kSimulated.end(), stem) != programs::kSimulated.end())
+    return host(stem, std::move(arguments));
+  return std::nullopt;
+}
+
+std::optional<children::Launch> batch(const fs::path& batch_file) {
+  std::error_code error;
+  if (!fs::is_regular_file(batch_file, error)) return std::nullopt;
+  return host(programs::kBatch, {fs::absolute(batch_file, error).string()});
+}
+
+}  // namespace sim::process_resolve

@@ -1,0 +1,20 @@
+// Names of the simulated machine's programs outside the suite, as the first word
+// of a command line gives them (lower case, without ".exe"), and of their host.
+#pragma once
+#include <array>
+#include <string_view>
+
+namespace sim::programs {
+
+inline constexpr std::string_view kHost = "velmora-simprog";
+// The host's own verb for running a batch file: velmora-simprog batch <file>.
+inline constexpr std::string_view kBatch = "batch";
+
+inline constexpr std::string_view kCalibwiz = "calibwiz";
+inline constexpr std::string_view kSketchprobe = "sketchprobe";
+inline constexpr std::string_view kResscreenmap = "resscreenmap";
+inline constexpr std::string_view kDevcon = "devcon";
+
+inline constexpr std::array kSimulated = {kCalibwiz, kSketchprobe, kResscreenmap, kDevcon};
+
+}  // namespace sim::programs
