@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <cwctype>
+#include <system_error>
 
 #include "profile_file.h"
 
@@ -128,7 +129,11 @@ int read_int(const std::filesystem::path& file, std::wstring_view section, std::
 
 bool write_string(const std::filesystem::path& path, std::wstring_view section, std::wstring_view key,
                   std::wstring_view value) {
-  File file = sim::profile_file::load(path).value_or(File{});
+  auto loaded = sim::profile_file::load(path);
+  std::error_code error;
+  // A file that exists but cannot be read is not replaced by a new one.
+  if (!loaded && std::filesystem::exists(path, error)) return false;
+  File file = loaded.value_or(File{});
   auto range = find_section(file, section);
   if (!range) {
     sim::profile_file::insert_line(file, file.lines.size(), L"[" + std::wstring(section) + L"]");

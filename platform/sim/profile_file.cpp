@@ -1,7 +1,9 @@
 #include "profile_file.h"
 
+#include <unistd.h>
+
 #include <fstream>
-#include <iterator>
+#include <sstream>
 #include <system_error>
 
 #include "platform/os.h"
@@ -103,10 +105,13 @@ bool ends_with_feed(const std::string& bytes, Encoding encoding) {
 }  // namespace
 
 std::optional<File> load(const std::filesystem::path& path) {
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(path, error)) return std::nullopt;
   std::ifstream in(path, std::ios::binary);
   if (!in) return std::nullopt;
-  std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  if (in.bad()) return std::nullopt;
+  std::ostringstream read;
+  read << in.rdbuf();
+  const std::string bytes = std::move(read).str();
 
   File file;
   std::string_view body = bytes;
@@ -133,8 +138,9 @@ bool save(const std::filesystem::path& path, File& file) {
     out += line.bytes;
   }
 
+  // One temporary name per process, so that two writers never share one.
   std::filesystem::path temporary = path;
-  temporary += ".tmp";
+  temporary += ".tmp" + std::to_string(::getpid());
   {
     std::ofstream stream(temporary, std::ios::binary | std::ios::trunc);
     if (!stream) return false;

@@ -162,8 +162,12 @@ INSTANTIATE_TEST_SUITE_P(
         WriteCase{"WritesAnsiInCodePage", "[S]\r\n", L"S", L"A", L"\u00e7", "[S]\r\nA=\xE7\r\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(ProfileTest, WriteFailsWhenFolderIsMissing) {
+TEST_F(ProfileTest, FailedWriteLeavesNothingBehind) {
   EXPECT_FALSE(profile::write_string(dir_ / "missing" / "x.ini", L"S", L"K", L"v"));
+  fs::create_directory(dir_ / "folder.ini");
+  EXPECT_FALSE(profile::write_string(dir_ / "folder.ini", L"S", L"K", L"v"));
+  EXPECT_TRUE(fs::is_directory(dir_ / "folder.ini"));
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
 }
 
 }  // namespace
