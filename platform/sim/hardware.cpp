@@ -6,6 +6,7 @@
 
 #include "json_number.h"
 #include "pct_firmware.h"
+#include "resistive_model.h"
 #include "sim/store.h"
 
 namespace sim::hardware {
@@ -91,7 +92,7 @@ json resistive_record(Transaction& tx, const json& entry) {
   if (bus != "usb" && bus != "rs232") throw StoreError("unknown bus \"" + bus + "\" (usb or rs232)");
   json record = base_record(tx, entry, "res", bus == "usb" ? kResistiveUsbVendor : 0, bus == "usb" ? 0x0001 : 0);
   record["bus"] = bus;
-  record["controller"] = entry.value("controller", json::object());
+  record["controller"] = sim::resistive::new_controller(entry.value("controller", json::object()), bus);
   if (bus == "usb") {
     record["usb_instance"] = format("5&%08llX&0&", tx.next_counter("usb_hub", 0x1A2B3C4D)) + "2";
     record["hid_prefix"] = format("7&%08llX&0&", tx.next_counter("hid_prefix", 0x2A3B4C5D));

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "pct_firmware.h"
+#include "resistive_model.h"
 #include "sim/events.h"
 #include "sim/hardware.h"
 #include "sim/store.h"
@@ -59,7 +60,7 @@ bool exchange(const Device& device, Exchange&& body) {
     bool ok = false;
     sim::hardware::update(node->device_id, [&](json& record) {
       if (!pass_transport(record)) return;
-      json& firmware = record["firmware"];
+      json& firmware = record[record.value("kind", "") == "resistive" ? "controller" : "firmware"];
       if (firmware.is_object()) ok = body(*node, firmware);
     });
     tx.commit();
@@ -122,7 +123,8 @@ bool set_feature(const Device& device, std::span<const std::uint8_t> report) {
     std::vector<std::uint8_t> padded(report.begin(), report.end());
     padded.resize(node.feature_length, 0);
     sim::append_event("set_feature", node.device_id, sim::hex_bytes(report));
-    return sim::pct::set_feature(firmware, padded);
+    return sim::resistive::is_controller(firmware) ? sim::resistive::set_feature(firmware, padded)
+                                                   : sim::pct::set_feature(firmware, padded);
   });
 }
 
@@ -130,7 +132,9 @@ bool get_feature(const Device& device, std::span<std::uint8_t> report) {
   return exchange(device, [&](const Node& node, json& firmware) {
     if (report.empty() || report.size() > node.feature_length) return false;
     std::vector<std::uint8_t> answer(report.begin(), report.end());
-    if (!sim::pct::get_feature(firmware, answer)) return false;
+    const bool answered = sim::resistive::is_controller(firmware) ? sim::resistive::get_feature(firmware, answer)
+                                                                  : sim::pct::get_feature(firmware, answer);
+    if (!answered) return false;
     std::copy(answer.begin(), answer.end(), report.begin());
     sim::append_event("get_feature", node.device_id, sim::hex_bytes(report));
     return true;
@@ -140,6 +144,7 @@ bool get_feature(const Device& device, std::span<std::uint8_t> report) {
 std::optional<std::u16string> indexed_string(const Device& device, int index) {
   std::optional<std::u16string> text;
   exchange(device, [&](const Node& node, json& firmware) {
+    if (sim::resistive::is_controller(firmware)) return false;
     text = sim::pct::indexed_string(firmware, index);
     if (!text) return false;
     std::vector<std::uint8_t> bytes;

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "resistive_model.h"
 #include "sim/events.h"
 #include "sim/store.h"
 #include "sim/windows.h"
@@ -65,6 +66,7 @@ bool deliver(Window window, std::uint32_t message, std::uintptr_t wparam, std::i
     std::snprintf(payload, sizeof payload, "msg=%04X wparam=%llX lparam=%llX", message,
                   static_cast<unsigned long long>(wparam), static_cast<unsigned long long>(lparam));
     sim::append_event("message", title, payload);
+    sim::resistive::service_received(title, message);
     if (message == kClose || message == kDestroy) sim::windows::destroy(window.id);
     tx.commit();
     return true;

@@ -1,0 +1,77 @@
+// Serial ports of the machine: a port with a resistive panel on it carries
+// that controller's frames.
+#include <algorithm>
+
+#include "platform/serial.h"
+#include "resistive_model.h"
+#include "sim/events.h"
+#include "sim/hardware.h"
+#include "sim/store.h"
+
+namespace platform::serial {
+namespace {
+
+using nlohmann::json;
+
+// The id of the attached panel on the port, or empty.
+std::string panel_on(const std::string& port) {
+  for (const json& r : sim::hardware::records())
+    if (r.value("bus", "") == "rs232" && r.value("attached", false) && r.value("port", "") == port) return r["id"];
+  return {};
+}
+
+}  // namespace
+
+std::vector<std::string> ports() {
+  std::vector<std::string> out;
+  try {
+    for (const auto& node : sim::hardware::tree()->nodes)
+      if (node.present() && node.device_class == sim::hardware::kPortsClass) {
+        const auto record = sim::hardware::record(node.device_id);
+        if (record) out.push_back((*record)["port"]);
+      }
+  } catch (const std::exception&) {
+  }
+  return out;
+}
+
+Port open(const std::string& name) {
+  const auto all = ports();
+  return std::find(all.begin(), all.end(), name) != all.end() ? Port(name) : Port();
+}
+
+bool write(const Port& port, std::span<const std::uint8_t> bytes) {
+  if (!port) return false;
+  try {
+    sim::Transaction tx;
+    const std::string id = panel_on(port.name());
+    if (!id.empty()) {
+      sim::hardware::update(id, [&](json& r) {
+        sim::resistive::queue_reply(r["controller"], sim::resistive::answer(r["controller"], bytes));
+      });
+    }
+    sim::append_event("serial_write", port.name(), sim::hex_bytes(bytes));
+    tx.commit();
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+std::vector<std::uint8_t> read(const Port& port, std::size_t max_bytes) {
+  if (!port) return {};
+  try {
+    sim::Transaction tx;
+    std::vector<std::uint8_t> bytes;
+    const std::string id = panel_on(port.name());
+    if (!id.empty()) sim::hardware::update(id, [&](json& r) { bytes = sim::resistive::take_reply(r["controller"]); });
+    if (bytes.size() > max_bytes) bytes.resize(max_bytes);
+    sim::append_event("serial_read", port.name(), sim::hex_bytes(bytes));
+    tx.commit();
+    return bytes;
+  } catch (const std::exception&) {
+    return {};
+  }
+}
+
+}  // namespace platform::serial
