@@ -1,5 +1,6 @@
 // Operating-system version, language and code page from the machine's "os" state.
 #include "platform/os.h"
+#include "sim/faults.h"
 #include "sim/store.h"
 
 namespace platform::os {
@@ -44,3 +45,15 @@ std::uint16_t system_default_language() { return static_cast<std::uint16_t>(os_s
 std::uint32_t ansi_code_page() { return os_state().value("code_page", 1252u); }
 
 }  // namespace platform::os
+
+namespace sim::faults {
+
+void set_extended_version_fails(bool fails) {
+  Transaction tx;
+  nlohmann::json os = tx.state("os");
+  os["extended_version_fails"] = fails;
+  tx.set_state("os", os);
+  tx.commit();
+}
+
+}  // namespace sim::faults

@@ -6,6 +6,7 @@
 
 #include "registry_store.h"
 #include "sim/events.h"
+#include "sim/faults.h"
 
 namespace sim::registry_store {
 namespace {
@@ -247,3 +248,16 @@ std::optional<std::vector<std::string>> value_names(std::string_view key) {
 }
 
 }  // namespace platform::registry
+
+namespace sim::faults {
+
+void set_key_denied(std::string_view key, bool denied) {
+  Transaction tx;
+  const std::string k = registry_store::normalise(key);
+  if (!denied) registry_store::set_denied(tx, k, false);  // the key itself may be the denied one
+  registry_store::create_key(tx, k);
+  registry_store::set_denied(tx, k, denied);
+  tx.commit();
+}
+
+}  // namespace sim::faults

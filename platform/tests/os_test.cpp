@@ -1,0 +1,57 @@
+#include "platform/os.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "sim/faults.h"
+#include "velmora_test/machine_test.h"
+
+namespace os = platform::os;
+
+namespace {
+
+using OsTest = velmora_test::MachineTest;
+
+TEST_F(OsTest, VersionComesFromTheProfileAndTheExtendedQueryCanFail) {
+  auto profile = velmora_test::builtin_profile("empty");
+  profile["os"] = {{"major", 6}, {"minor", 1}, {"product_type", 3}, {"language", "0x0407"}, {"code_page", 1252}};
+  reinit(profile);
+  EXPECT_EQ(os::version_extended()->major, 6u);
+  EXPECT_EQ(os::version_extended()->product_type, os::ProductType::Server);
+  EXPECT_EQ(os::system_default_language(), 0x0407);
+
+  sim::faults::set_extended_version_fails(true);
+  EXPECT_FALSE(os::version_extended());
+  ASSERT_TRUE(os::version_basic());
+  EXPECT_EQ(os::version_basic()->minor, 1u);
+}
+
+TEST_F(OsTest, AnsiConversionFollowsTheCodePage) {
+  const std::wstring text = L"\u20ACuro \u00E9t\u00E9 \u4E2D";
+  EXPECT_EQ(os::to_ansi(text), "\x80uro \xE9t\xE9 ?");
+  EXPECT_EQ(os::from_ansi("\x80uro \xE9t\xE9"), L"\u20ACuro \u00E9t\u00E9");
+
+  auto profile = velmora_test::builtin_profile("empty");
+  profile["os"] = {{"code_page", 65001}};
+  reinit(profile);
+  EXPECT_EQ(os::to_ansi(text), "\xE2\x82\xACuro \xC3\xA9t\xC3\xA9 \xE4\xB8\xAD");
+  EXPECT_EQ(os::from_ansi(os::to_ansi(text)), text);
+  EXPECT_EQ(os::from_utf8("a\xFF" "b"), L"a\uFFFDb") << "an invalid byte becomes the replacement character";
+}
+
+TEST_F(OsTest, VirtualSleepAdvancesTheClockAtOnceFromEveryThread) {
+  ASSERT_TRUE(os::virtual_clock());
+  const auto start = os::now_ms();
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t)
+    threads.emplace_back([] {
+      for (int i = 0; i < 12; ++i) os::sleep_ms(300);
+    });
+  for (auto& t : threads) t.join();
+  EXPECT_EQ(os::now_ms() - start, 4u * 12u * 300u);
+  os::advance_clock(5);
+  EXPECT_EQ(os::now_ms() - start, 4u * 12u * 300u + 5u);
+}
+
+}  // namespace

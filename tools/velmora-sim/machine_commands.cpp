@@ -1,0 +1,78 @@
+// init, status, log.
+#include <iostream>
+
+#include "command.h"
+#include "sim/capfilt.h"
+#include "sim/events.h"
+#include "sim/machine.h"
+
+namespace velmora_sim {
+namespace {
+
+void init(const std::string& profile_name, bool force) {
+  const auto profile = sim::find_profile(profile_name);
+  if (!profile) throw CommandError("no profile \"" + profile_name + "\" (built-in name or JSON file)");
+  if (!sim::init_machine(*profile, force))
+    throw CommandError("a machine exists at " + sim::machine_directory().string() + " (use --force to replace it)");
+  std::cout << "machine created at " << sim::machine_directory().string() << "\n";
+}
+
+void print_status(const nlohmann::json& s) {
+  std::cout << "machine   " << s["directory"].get<std::string>() << " (profile " << s["profile"].dump() << ")\n";
+  const auto& os = s["os"];
+  std::cout << "os        " << os.value("major", 0) << "." << os.value("minor", 0) << " build " << os.value("build", 0)
+            << ", language " << os.value("language", 0) << ", code page " << os.value("code_page", 0)
+            << (os.value("extended_version_fails", false) ? ", extended version query fails" : "") << "\n";
+  for (const auto& w : s["windows"])
+    std::cout << "window    " << w["title"].get<std::string>() << " (class " << w["class"].get<std::string>() << ")\n";
+  for (const auto& [name, on] : s["drivers"].items()) std::cout << "driver    " << name << "\n";
+  if (s.contains("capfilt"))
+    for (const auto& line : sim::capfilt::describe(s["capfilt"])) std::cout << "capfilt   " << line << "\n";
+  for (const auto& d : s["devices"]) {
+    std::cout << "device    " << d["id"].get<std::string>() << ": " << d["kind"].get<std::string>() << " on "
+              << d["bus"].get<std::string>() << (d["attached"].get<bool>() ? "" : " (unplugged)") << "\n";
+    for (const auto& n : d["nodes"])
+      std::cout << "          " << n["instance_id"].get<std::string>() << (n["present"].get<bool>() ? "" : " [absent]")
+                << (n["disabled"].get<bool>() ? " [disabled]" : "") << "\n";
+    if (d.contains("firmware")) {
+      std::istringstream lines(d["firmware"].get<std::string>());
+      for (std::string line; std::getline(lines, line);) std::cout << "          " << line << "\n";
+    }
+  }
+  std::cout << "events    " << s["last_event"] << "\n";
+}
+
+}  // namespace
+
+void add_machine_commands(CLI::App& app) {
+  auto* init_cmd = app.add_subcommand("init", "Create the machine from a profile");
+  static std::string profile = "demo";
+  static bool force = false;
+  init_cmd->add_option("--profile", profile, "Built-in profile name or JSON file");
+  init_cmd->add_flag("--force", force, "Replace an existing machine");
+  init_cmd->callback([] { init(profile, force); });
+
+  auto* status_cmd = app.add_subcommand("status", "Describe the machine");
+  static bool as_json = false;
+  status_cmd->add_flag("--json", as_json, "Print JSON");
+  status_cmd->callback([] {
+    require_machine();
+    const auto s = sim::status();
+    if (as_json)
+      std::cout << s.dump(2) << "\n";
+    else
+      print_status(s);
+  });
+
+  auto* log_cmd = app.add_subcommand("log", "Print the event log");
+  static std::int64_t since = 0;
+  static std::string kind;
+  log_cmd->add_option("--since", since, "Only events after this sequence number");
+  log_cmd->add_option("--kind", kind, "Only events of this kind");
+  log_cmd->callback([] {
+    require_machine();
+    for (const auto& event : sim::events_since(since, kind)) std::cout << sim::format_event(event) << "\n";
+  });
+}
+
+}  // namespace velmora_sim
