@@ -29,6 +29,9 @@ constexpr int kMaintenanceMode = 0x90;
 constexpr int kStartMode = 1;
 constexpr std::size_t kResponseLength = 64;
 constexpr std::uint16_t kXmlSignature = 0x154F;
+constexpr std::size_t kFlashFrameLength = 34;  // 32 stored bytes and a 16-bit checksum
+constexpr std::uint8_t kErasedByte = 0xFF;
+constexpr std::uint8_t kPersistBit = 0x20;
 
 // Byte i of a report; reports shorter than the layout read as zero-padded.
 std::uint8_t at(std::span<const std::uint8_t> report, std::size_t i) { return i < report.size() ? report[i] : 0; }
@@ -72,6 +75,17 @@ std::array<std::uint8_t, 16> pos_config_block(json& fw) {
   return block;
 }
 
+// The stored flash frame as it is read out: erased flash reads as 0xFF bytes.
+// A controller told to answer with a bad checksum corrupts its low byte.
+std::vector<std::uint8_t> flash_frame(const json& fw) {
+  std::vector<std::uint8_t> frame(kFlashFrameLength, kErasedByte);
+  const json& flash = fw["flash"];
+  if (flash.is_array())
+    for (std::size_t i = 0; i < kFlashFrameLength && i < flash.size(); ++i) frame[i] = flash[i].get<std::uint8_t>();
+  if (fw.value("bad_checksum", false)) frame[kFlashFrameLength - 2] ^= 0x5A;
+  return frame;
+}
+
 // Prepares the report-7 answer to a read request; false for an unknown or
 // (in the maintenance family outside mode 0x90) refused request.
 bool read_request(json& fw, std::span<const std::uint8_t> report) {
@@ -86,6 +100,9 @@ bool read_request(json& fw, std::span<const std::uint8_t> report) {
   } else if (what == 0xA2 && len == 0x10) {
     auto block = pos_config_block(fw);
     std::copy(block.begin(), block.end(), response.begin() + static_cast<std::ptrdiff_t>(payload));
+  } else if (what == 0xA1 && len == kFlashFrameLength && (!maintenance_family(fw) || in_maintenance(fw))) {
+    const auto frame = flash_frame(fw);
+    std::copy(frame.begin(), frame.end(), response.begin() + static_cast<std::ptrdiff_t>(payload));
   } else {
     return false;
   }
@@ -94,8 +111,12 @@ bool read_request(json& fw, std::span<const std::uint8_t> report) {
 }
 
 // Vendor sub-command S with arguments a b c.
-bool sub_command(json& fw, std::uint8_t s, std::uint8_t a) {
+bool sub_command(json& fw, std::uint8_t s, std::uint8_t a, std::uint8_t b, std::uint8_t c) {
   switch (s) {
+    case 0xC0:  // POS configuration; bit 5 of the middle byte asks the firmware to keep it
+      fw["pos_config"] = json::array({a, b, c});
+      fw["pos_persist"] = (b & kPersistBit) != 0;
+      return true;
     case 0xC9:  // POS mode, written as mode + 0x1F of the library's 1-based value
       if (a < 0x20 || a > 0x23) return false;
       fw["pos_mode"] = a - 0x20;
@@ -105,6 +126,20 @@ bool sub_command(json& fw, std::uint8_t s, std::uint8_t a) {
     case 0xC5: fw["flip"] = a; return true;
     default: return false;
   }
+}
+
+// 08 A8 22 stores the 34-byte frame found at frame_offset as it is; 08 A8 40
+// erases the flash.
+bool flash_command(json& fw, std::span<const std::uint8_t> r, std::size_t frame_offset) {
+  if (at(r, 2) == 0x40) {
+    fw["flash"] = nullptr;
+    return true;
+  }
+  if (at(r, 2) != kFlashFrameLength) return false;
+  json frame = json::array();
+  for (std::size_t i = 0; i < kFlashFrameLength; ++i) frame.push_back(at(r, frame_offset + i));
+  fw["flash"] = frame;
+  return true;
 }
 
 void reset(json& fw) {
@@ -121,7 +156,8 @@ bool maintenance_command(json& fw, std::span<const std::uint8_t> r) {
     fw["mode"] = mode;
     return true;
   }
-  if (op == 0x91 && n == 0x05) return in_maintenance(fw) && sub_command(fw, at(r, 4), at(r, 5));
+  if (op == 0x91 && n == 0x05) return in_maintenance(fw) && sub_command(fw, at(r, 4), at(r, 5), at(r, 6), at(r, 7));
+  if (op == 0xA8) return in_maintenance(fw) && flash_command(fw, r, 4);
   if (op == 0x85 && n == 0x01 && at(r, 4) == 0x02) {
     reset(fw);
     return true;
@@ -130,18 +166,30 @@ bool maintenance_command(json& fw, std::span<const std::uint8_t> r) {
 }
 
 bool direct_command(json& fw, std::span<const std::uint8_t> r) {
+  if (at(r, 1) == 0xA8) return flash_command(fw, r, 8);
   if (at(r, 1) != 0x84) return false;
   if (at(r, 2) == 0x09) {
     reset(fw);
     return true;
   }
-  return sub_command(fw, at(r, 2), at(r, 4));
+  return sub_command(fw, at(r, 2), at(r, 4), at(r, 5), at(r, 6));
 }
 
 std::string hex(std::uint32_t v, int width) {
   char buf[16];
   std::snprintf(buf, sizeof buf, "0x%0*X", width, v);
   return buf;
+}
+
+// "21 17 A6" from a JSON array of bytes.
+std::string hex_pairs(const json& bytes) {
+  std::string out;
+  char pair[4];
+  for (const auto& byte : bytes) {
+    std::snprintf(pair, sizeof pair, "%02X", byte.get<unsigned>());
+    out += out.empty() ? pair : std::string(" ") + pair;
+  }
+  return out;
 }
 
 }  // namespace
@@ -155,6 +203,7 @@ json new_firmware(const json& options) {
   fw["mode"] = kStartMode;
   fw["pos_mode"] = number_option(options, "pos_mode", 0);
   fw["pos_config"] = json::array({0x21, 0x00, 0x00});
+  fw["pos_persist"] = false;
   fw["xml_id1"] = number_option(options, "xml_id1", 0);
   fw["xml_id2"] = number_option(options, "xml_id2", 0);
   fw["xml_signature"] = number_option(options, "xml_signature", kXmlSignature);
@@ -219,6 +268,9 @@ std::string describe(const json& firmware) {
   out += "mode " + hex(firmware.value("mode", kStartMode), 2) + ", POS mode " + std::to_string(pos) + " (" +
          (pos >= 0 && pos < 4 ? kPosNames[pos] : "unknown") + ")\n";
   out += "XML ids " + hex(firmware.value("xml_id1", 0u), 4) + " " + hex(firmware.value("xml_id2", 0u), 4) + "\n";
+  out += "POS config " + hex_pairs(firmware["pos_config"]) + (firmware.value("pos_persist", false) ? " (persist)\n" : "\n");
+  const json& flash = firmware["flash"];
+  out += "flash " + (flash.is_array() ? hex_pairs(flash) : std::string("empty")) + "\n";
   out += "resets " + std::to_string(firmware.value("resets", 0)) + "\n";
   return out;
 }

@@ -54,6 +54,67 @@ CAPLIB_API int CAPLIB_CALL GetCurrXMLID(int index);
 CAPLIB_API unsigned short CAPLIB_CALL GetXMLID1(int index);
 CAPLIB_API unsigned short CAPLIB_CALL GetXMLID2(int index);
 
+// Parameter set: flash. A set must be loaded (registry first, then flash)
+// before saves and POS configuration act.
+CAPLIB_API int CAPLIB_CALL GetCurrAllParamasFlash(int index);
+CAPLIB_API int CAPLIB_CALL InitDefaultParamas(int index);
+CAPLIB_API int CAPLIB_CALL WriteToFlash(int index);
+// 0 flash and registry agree (or no handle), 1 flash unreadable, 2 no registry value, 3 they differ.
+CAPLIB_API unsigned char CAPLIB_CALL ChkCurrHidDeviceParamas(int index);
+// block holds 32 bytes; receives the deciphered stored block.
+CAPLIB_API int CAPLIB_CALL LoadCurrDateFromFlash(int index, unsigned char* block);
+CAPLIB_API int CAPLIB_CALL ClearParamFromFlash(int index);
+
+// Parameter set: registry and defaults file.
+CAPLIB_API int CAPLIB_CALL GetCurrAllParamasReg(int index);
+CAPLIB_API int CAPLIB_CALL SetCurrAllParamas(int index);
+CAPLIB_API int CAPLIB_CALL SetDefaultParamas(int index);
+// block holds 32 bytes.
+CAPLIB_API int CAPLIB_CALL LoadCurrDateFromReg(int index, unsigned char* block);
+CAPLIB_API int CAPLIB_CALL LoadCurrDateFromBackupReg(int index, unsigned char* block);
+// Writes the sound file's full path without a terminating zero: pass a zeroed
+// buffer large enough for a path.
+CAPLIB_API void CAPLIB_CALL GetPenDownFileName(char* buffer);
+
+// Settings accessors. Getters read the record (slots 0-8); setters reload the
+// set from the registry, save it to both registry copies and return 0 when
+// nothing changed or the save failed.
+CAPLIB_API unsigned char CAPLIB_CALL GetDigitizer(int index);
+CAPLIB_API unsigned char CAPLIB_CALL GetBeepOn(int index);
+CAPLIB_API unsigned char CAPLIB_CALL GetPlayMethod(int index);
+CAPLIB_API unsigned int CAPLIB_CALL GetFrequency(int index);
+CAPLIB_API unsigned char CAPLIB_CALL GetDuration(int index);
+CAPLIB_API unsigned char CAPLIB_CALL GetClickMode(int index);
+CAPLIB_API unsigned char CAPLIB_CALL GetDisableRight(int index);
+CAPLIB_API unsigned char CAPLIB_CALL GetRightTime(int index);
+CAPLIB_API unsigned char CAPLIB_CALL GetRightRange(int index);
+CAPLIB_API unsigned char CAPLIB_CALL GetRightDownPopUp(int index);
+CAPLIB_API unsigned char CAPLIB_CALL GetEnable(int index);
+CAPLIB_API unsigned char CAPLIB_CALL GetHidEnable(int index);
+CAPLIB_API unsigned char CAPLIB_CALL GetEnableMouseSync(int index);
+CAPLIB_API unsigned char CAPLIB_CALL GetPCTScreenNumber(int index);
+CAPLIB_API unsigned char CAPLIB_CALL GetRescan(int index);
+CAPLIB_API int CAPLIB_CALL SetDigitizer(int index, int value);
+CAPLIB_API int CAPLIB_CALL SetBeepOn(int index, int value);
+CAPLIB_API int CAPLIB_CALL SetPlayMethod(int index, int value);
+CAPLIB_API int CAPLIB_CALL SetFrequency(int index, int value);
+CAPLIB_API int CAPLIB_CALL SetDuration(int index, int value);
+CAPLIB_API int CAPLIB_CALL SetPCTScreenNumber(int index, int screen);
+// These also send the POS configuration; their result is that of the send.
+CAPLIB_API int CAPLIB_CALL SetClickMode(int index, int value);
+CAPLIB_API int CAPLIB_CALL SetDisableRight(int index, int value);
+CAPLIB_API int CAPLIB_CALL SetRightTime(int index, int value);
+CAPLIB_API int CAPLIB_CALL SetRightRange(int index, int value);
+CAPLIB_API int CAPLIB_CALL SetRightDownPopUp(int index, int value);
+CAPLIB_API int CAPLIB_CALL SetEnable(int index, int value);
+CAPLIB_API int CAPLIB_CALL SetHidEnable(int index, int value);
+CAPLIB_API int CAPLIB_CALL SetEnableMouseSync(int index, int value);
+CAPLIB_API int CAPLIB_CALL SendPOSConfig(int index);
+// Double-click settings of the defaults file, applied to the system.
+CAPLIB_API void CAPLIB_CALL SetDoubleClick(void);
+CAPLIB_API void CAPLIB_CALL SetDoubleClickArea(void);
+CAPLIB_API void CAPLIB_CALL SetDoubleClickSpeed(void);
+
 #ifdef __cplusplus
 }  // extern "C"
 

@@ -1,0 +1,34 @@
+// The defaults file "Orvane.ini" beside the running program: factory values
+// per product ("%04X_%04X" of the XML ids, falling back to "Default"), the
+// double-click settings and the touch-down sound.
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+#include "controller_table.h"
+
+namespace caplib {
+
+inline constexpr const char* kDefaultsFileName = "Orvane.ini";
+
+std::filesystem::path defaults_file();
+
+// The values of a product's section of a defaults file (a missing file gives
+// the built-in defaults); enable, HID enable and mouse sync are 1. A
+// "ScreenNumber" outside 1-9 means the first display.
+ParameterValues read_file_defaults(const std::filesystem::path& file, std::uint16_t xml_id1, std::uint16_t xml_id2,
+                                   int os_code);
+// The record's values from the defaults file beside the program.
+void GetINIDefault(int index);
+
+struct DoubleClick {
+  std::int32_t speed = 0;  // ms, 100-1000
+  std::int32_t area = 0;   // pixels, 10-60
+};
+DoubleClick read_double_click(const std::filesystem::path& file);
+
+// The program directory followed by the "TouchInfo"/"SoundFile" value.
+std::string pen_down_file_name(const std::filesystem::path& file, const std::string& program_directory);
+
+}  // namespace caplib

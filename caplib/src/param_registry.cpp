@@ -1,0 +1,137 @@
+#include "param_registry.h"
+
+#include <algorithm>
+
+#include <platform/registry.h>
+#include <platform/toplevel.h>
+
+#include "caplib/caplib.h"
+#include "defaults_file.h"
+#include "flash.h"
+#include "os_code.h"
+#include "random_bytes.h"
+#include "trace.h"
+
+namespace caplib {
+namespace {
+
+namespace reg = platform::registry;
+
+constexpr std::uint32_t kReenumRawInputMessage = platform::toplevel::kUserMessage + 48;
+
+bool read_backup(const ControllerRecord& record, Block& block) {
+  return ReadRegBinary(kBackupKey, backup_value_name(record.unique_id.view()), block);
+}
+
+void notify_service(std::uint32_t message) {
+  const auto window = platform::toplevel::find_by_title("velmoraservice");
+  if (window.valid()) platform::toplevel::send(window, message);
+}
+
+}  // namespace
+
+std::string backup_value_name(std::string_view unique_id) {
+  const auto amp = unique_id.rfind('&');
+  return std::string(amp == std::string_view::npos ? unique_id : unique_id.substr(0, amp + 1));
+}
+
+bool ReadRegBinary(std::string_view key, std::string_view name, Block& block) {
+  Block stored{};
+  std::size_t size = 0;
+  if (reg::query_into(key, name, stored, size) != reg::Status::Ok) return false;
+  block = decipher(stored);
+  return true;
+}
+
+bool WriteRegBinary(std::string_view key, std::string_view name, const Block& values, std::size_t first,
+                    std::size_t count) {
+  Block plain{};
+  fill_random(plain);
+  std::copy_n(values.begin() + first, count, plain.begin() + first);
+  const Block stored = encipher(plain);
+  if (reg::create_key(key) != reg::Status::Ok) return false;
+  return reg::set(key, name, reg::Type::Binary, stored) == reg::Status::Ok;
+}
+
+int GetMyHidDeviceParamas(int index) {
+  ControllerRecord* record = controller(index);
+  if (record == nullptr) return 0;
+  const int os = os_code();
+  record->parameters = load_defaults(Source::Registry, os);
+  if (record->parameters_loaded == 0 && GetMySN(index) == 0) return 0;
+  Block block{};
+  if (!ReadRegBinary(kParameterKey, serial_text(record->serial_number), block)) return 0;
+  if (serial_of(block) != record->serial_number) {
+    trace("registry block of %s carries another serial number", serial_text(record->serial_number).c_str());
+    return 0;
+  }
+  record->parameters_loaded = 1;
+  record->parameters = decode_block(block, Source::Registry, os);
+  return 1;
+}
+
+int GetDefaultParamasReg(int index) {
+  ControllerRecord* record = controller(index);
+  Block block{};
+  if (record == nullptr || !read_backup(*record, block)) return 0;
+  record->parameters_loaded = 1;
+  record->parameters = decode_block(block, Source::Registry, os_code());
+  return 1;
+}
+
+int SetMyHidDeviceParamas(int index) {
+  ControllerRecord* record = controller(index);
+  if (record == nullptr || record->parameters_loaded != 1) return 0;
+  const int os = os_code();
+  prepare_for_save(record->parameters, os);
+  const Block block = encode_block(record->serial_number, record->parameters, os);
+  if (!WriteRegBinary(kParameterKey, serial_text(record->serial_number), block, kValuesFirst, kValuesCount)) return 0;
+  const bool backup = WriteRegBinary(kBackupKey, backup_value_name(record->unique_id.view()), block, kValuesFirst,
+                                     kValuesCount);
+  GetMyHidDeviceParamas(index);
+  return backup ? 1 : 0;
+}
+
+}  // namespace caplib
+
+using namespace caplib;
+
+extern "C" {
+
+int GetCurrAllParamasReg(int index) { return GetMyHidDeviceParamas(index); }
+
+int SetCurrAllParamas(int index) { return SetMyHidDeviceParamas(index); }
+
+int SetDefaultParamas(int index) {
+  ControllerRecord* record = controller(index);
+  if (record == nullptr) return 0;
+  GetMyHidDeviceParamas(index);
+  int result = 0;
+  if (record->parameters_loaded == 1) {
+    if (GetDefaultParamasReg(index) == 0) GetINIDefault(index);
+    result = SetMyHidDeviceParamas(index);
+  } else {
+    result = GetCurrAllParamasFlash(index);
+  }
+  if (result == 1) notify_service(kReenumRawInputMessage);
+  return result;
+}
+
+int LoadCurrDateFromReg(int index, unsigned char* block) {
+  ControllerRecord* record = controller(index);
+  Block plain{};
+  if (record == nullptr || block == nullptr || !ReadRegBinary(kParameterKey, serial_text(record->serial_number), plain))
+    return 0;
+  std::copy(plain.begin(), plain.end(), block);
+  return 1;
+}
+
+int LoadCurrDateFromBackupReg(int index, unsigned char* block) {
+  ControllerRecord* record = controller(index);
+  Block plain{};
+  if (record == nullptr || block == nullptr || !read_backup(*record, plain)) return 0;
+  std::copy(plain.begin(), plain.end(), block);
+  return 1;
+}
+
+}  // extern "C"
