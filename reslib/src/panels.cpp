@@ -92,9 +92,13 @@ std::optional<Panel> panel_at(int index) {
   return table()[index];
 }
 
+// A listed panel opens while its collection or its port is still there.
 RESHANDLE handle_for(int index) {
   const auto panel = panel_at(index);
   if (!panel) return RESLIB_INVALID_HANDLE;
+  const bool present = panel->bus == Bus::Usb ? platform::hid::open(panel->path).valid()
+                                              : platform::serial::open(panel->path).valid();
+  if (!present) return RESLIB_INVALID_HANDLE;
   return (panel->bus == Bus::Usb ? kUsbHandleBase : kSerialHandleBase) + index;
 }
 
