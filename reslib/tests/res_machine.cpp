@@ -34,4 +34,10 @@ std::vector<std::string> ResMachineTest::service_messages() const {
   return out;
 }
 
+std::vector<std::string> ResMachineTest::frames_sent() const {
+  std::vector<std::string> out;
+  for (const auto& e : events("serial_write")) out.push_back(e.payload);
+  return out;
+}
+
 }  // namespace reslib_test

@@ -20,6 +20,8 @@ class ResMachineTest : public velmora_test::MachineTest {
   nlohmann::json controller(const std::string& id) const;
   // Messages the service window received, as their "msg=XXXX" text.
   std::vector<std::string> service_messages() const;
+  // Frames written to the serial ports, as hex text.
+  std::vector<std::string> frames_sent() const;
 };
 
 }  // namespace reslib_test

@@ -14,11 +14,6 @@ constexpr int kSerial = 1;  // the RS-232 panel: its frames are logged as sent
 
 class CommandsTest : public reslib_test::ResMachineTest {
  protected:
-  std::vector<std::string> frames_sent() const {
-    std::vector<std::string> out;
-    for (const auto& e : events("serial_write")) out.push_back(e.payload);
-    return out;
-  }
   void set_firmware_text(const std::string& text) {
     change_controller("res2", [&](nlohmann::json& c) { c["firmware_text"] = text; });
   }

@@ -14,11 +14,6 @@ constexpr std::string_view kSettings = "SOFTWARE\\VelmoraRes";
 
 class ParamsTest : public reslib_test::ResMachineTest {
  protected:
-  std::vector<std::string> frames_sent() const {
-    std::vector<std::string> out;
-    for (const auto& e : events("serial_write")) out.push_back(e.payload);
-    return out;
-  }
 };
 
 TEST_F(ParamsTest, RightUnitOfUsbFollowsTheAutomaticHidMode) {
