@@ -1,5 +1,7 @@
 #include "ui/app.h"
 
+#include "loop.h"
+
 #include <atomic>
 
 #include "ui/backend.h"
@@ -47,14 +49,14 @@ int TrackPopupMenu(const std::vector<MenuItem>& items, Point screen, Window& own
 }
 
 void BeginWaitCursor() {
-  if (g_wait_cursor++ == 0) RunOnGuiThread([] { CurrentBackend().WaitCursorChanged(true); });
+  if (g_wait_cursor++ == 0) detail::PostTask([] { CurrentBackend().WaitCursorChanged(true); });
 }
 
 void EndWaitCursor() {
   int before = g_wait_cursor.load();
   while (before > 0 && !g_wait_cursor.compare_exchange_weak(before, before - 1)) {
   }
-  if (before == 1) RunOnGuiThread([] { CurrentBackend().WaitCursorChanged(false); });
+  if (before == 1) detail::PostTask([] { CurrentBackend().WaitCursorChanged(false); });
 }
 
 bool WaitCursorShown() { return g_wait_cursor.load() > 0; }

@@ -178,6 +178,18 @@ bool OffGuiThread(const std::function<void()>& task) {
   return true;
 }
 
+void PostTask(std::function<void()> task) {
+  if (OnGuiThread()) {
+    task();
+    return;
+  }
+  {
+    std::lock_guard lock(S().mutex);
+    S().tasks.emplace_back(std::move(task));
+  }
+  CurrentBackend().Wake();
+}
+
 }  // namespace detail
 
 void UseBackend(std::unique_ptr<Backend> backend) {

@@ -29,5 +29,7 @@ void SetFocusHandle(Window::Handle handle);
 // From another thread: runs `task` on the GUI thread and returns true; on the
 // GUI thread returns false so the caller goes on itself.
 bool OffGuiThread(const std::function<void()>& task);
+// Runs `task` on the GUI thread without waiting for it (at once when there).
+void PostTask(std::function<void()> task);
 
 }  // namespace ui::detail

@@ -71,7 +71,8 @@ struct MenuItem {
 // (OnCommand(id, 0)) to `owner`. Returns the id, or 0 when dismissed.
 int TrackPopupMenu(const std::vector<MenuItem>& items, Point screen, Window& owner);
 
-// The wait cursor, counted: shown while begins outnumber ends. Any thread.
+// The wait cursor, counted: shown while begins outnumber ends. Any thread;
+// the backend hears of it on the GUI thread, and the caller does not wait.
 void BeginWaitCursor();
 void EndWaitCursor();
 bool WaitCursorShown();

@@ -1,0 +1,19 @@
+// Ids of the example dialog that shows every control kind.
+#define IDOK               1
+#define IDD_ALL_CONTROLS   500
+#define IDC_TEXT           501
+#define IDC_PICTURE        502
+#define IDC_PUSH           503
+#define IDC_OWNER_DRAWN    504
+#define IDC_CHECK          505
+#define IDC_RADIO_A        506
+#define IDC_RADIO_B        507
+#define IDC_GROUP          508
+#define IDC_EDIT           509
+#define IDC_PASSWORD       510
+#define IDC_SLIDER         511
+#define IDC_COMBO          512
+#define IDC_LIST           513
+#define IDC_PROGRESS       514
+#define IDC_CANVAS         515
+#define IDB_SAMPLE         520

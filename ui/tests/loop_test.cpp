@@ -1,0 +1,136 @@
+#include <thread>
+
+#include "fixture.h"
+#include "ui/dialog.h"
+
+namespace {
+
+using namespace ui;
+using ui_test::HeadlessTest;
+
+// Logs every handler call in order.
+class Logger : public Dialog {
+ public:
+  Logger() : Dialog(ui_test::IDD_ALL_CONTROLS) {}
+  std::vector<std::string> log;
+  std::thread::id handler_thread;
+
+ protected:
+  void OnPaint(Canvas&) override { log.push_back("paint"); }
+  void OnTimer(int id) override { log.push_back("timer " + std::to_string(id) + " at " + std::to_string(platform::os::now_ms())); }
+  LResult OnUserMessage(unsigned msg, WParam w, LParam) override {
+    handler_thread = std::this_thread::get_id();
+    log.push_back("user " + std::to_string(msg - WM_USER) + " " + std::to_string(w));
+    return static_cast<LResult>(w) * 2;
+  }
+};
+
+class MessageLoop : public HeadlessTest {
+ protected:
+  void SetUp() override {
+    HeadlessTest::SetUp();
+    ASSERT_TRUE(dialog.Create(nullptr)) << dialog.LastError();
+    dialog.ShowWindow(true);
+    PumpMessages();
+    dialog.log.clear();
+  }
+  Logger dialog;
+};
+
+TEST_F(MessageLoop, PaintWaitsForAnEmptyQueueAndPostsKeepTheirOrder) {
+  dialog.Invalidate(false);
+  dialog.PostMessage(WM_USER + 1, 1);
+  dialog.PostMessage(WM_USER + 2, 2);
+  EXPECT_TRUE(dialog.log.empty());
+  PumpMessages();
+  EXPECT_EQ(dialog.log, (std::vector<std::string>{"user 1 1", "user 2 2", "paint"}));
+}
+
+TEST_F(MessageLoop, InvalidationsMergeIntoOnePaintAndHiddenWindowsWait) {
+  dialog.Invalidate(false);
+  dialog.Invalidate(true);
+  PumpMessages();
+  EXPECT_EQ(dialog.log, (std::vector<std::string>{"paint"}));
+  // The erase comes before the window's own drawing.
+  ASSERT_FALSE(headless::Drawing(dialog).empty());
+  EXPECT_EQ(headless::Drawing(dialog).front().kind, headless::DrawOp::Kind::FillRect);
+
+  dialog.ShowWindow(false);
+  dialog.Invalidate(true);
+  PumpMessages();
+  EXPECT_EQ(dialog.log.size(), 1u);
+  dialog.ShowWindow(true);
+  PumpMessages();
+  EXPECT_EQ(dialog.log.size(), 2u);
+}
+
+TEST_F(MessageLoop, SendRunsAtOnceWithItsResult) {
+  EXPECT_EQ(dialog.SendMessage(WM_USER + 0x10, 21), 42);
+  EXPECT_EQ(dialog.log, (std::vector<std::string>{"user 16 21"}));
+}
+
+TEST_F(MessageLoop, TimersFollowTheVirtualClock) {
+  std::uint64_t start = platform::os::now_ms();
+  dialog.SetTimer(581, 100);
+  dialog.SetTimer(576, 1000);
+  headless::RunFor(2050);
+  dialog.KillTimer(576);
+  headless::RunFor(1000);
+  std::vector<std::string> fired;
+  for (const auto& line : dialog.log) {
+    if (line.starts_with("timer 576")) fired.push_back(line);
+  }
+  ASSERT_EQ(fired.size(), 2u);
+  EXPECT_EQ(fired[0], "timer 576 at " + std::to_string(start + 1000));
+  EXPECT_EQ(fired[1], "timer 576 at " + std::to_string(start + 2000));
+  EXPECT_EQ(std::count_if(dialog.log.begin(), dialog.log.end(),
+                          [](const std::string& l) { return l.starts_with("timer 581"); }),
+            30);
+  EXPECT_EQ(platform::os::now_ms(), start + 3050);
+}
+
+TEST_F(MessageLoop, ATimerKilledInItsOwnHandlerFiresOnce) {
+  class OneShot : public Logger {
+   protected:
+    void OnTimer(int id) override {
+      Logger::OnTimer(id);
+      KillTimer(id);
+    }
+  } once;
+  ASSERT_TRUE(once.Create(nullptr));
+  once.SetTimer(7, 50);
+  headless::RunFor(500);
+  EXPECT_EQ(once.log.size(), 1u);
+}
+
+TEST_F(MessageLoop, CallsFromAnotherThreadRunOnTheGuiThread) {
+  LResult result = 0;
+  bool done = false;
+  std::thread worker([&] {
+    dialog.SetWindowText(L"from the worker");
+    dialog.ShowWindow(false);
+    result = dialog.SendMessage(WM_USER + 3, 5);
+    done = true;
+    PostQuitMessage(0);
+  });
+  RunMessageLoop();
+  worker.join();
+  EXPECT_TRUE(done);
+  EXPECT_EQ(result, 10);
+  EXPECT_EQ(dialog.handler_thread, std::this_thread::get_id());
+  EXPECT_EQ(dialog.GetWindowText(), L"from the worker");
+  EXPECT_FALSE(dialog.IsShown());
+}
+
+TEST_F(MessageLoop, DisplayChangeReachesEveryChild) {
+  class Page : public Logger {
+   protected:
+    void OnDisplayChange() override { log.push_back("display"); }
+  };
+  Page page;
+  ASSERT_TRUE(page.Create(&dialog));
+  dialog.SendMessage(WM_DISPLAYCHANGE);
+  EXPECT_EQ(page.log, (std::vector<std::string>{"display"}));
+}
+
+}  // namespace
