@@ -1,0 +1,249 @@
+// Loading and saving a controller's parameter set through flash and registry.
+#include <gtest/gtest.h>
+
+#include <sim/faults.h>
+#include <sim/hardware.h>
+#include <sim/store.h>
+
+#include "caplib/caplib.h"
+#include "caplib_machine.h"
+#include "controller_table.h"
+#include "flash.h"
+#include "param_registry.h"
+#include "pct_firmware.h"
+
+namespace caplib_test {
+namespace {
+
+using caplib::Block;
+using caplib::SerialNumber;
+
+constexpr std::uint32_t kClass1 = 0x30120183;
+constexpr std::uint32_t kDirect = 0x20008188;
+
+caplib::ControllerRecord& record0() { return *caplib::controller(0); }
+
+json flash_of(const std::string& device) { return sim::hardware::record(device)->at("firmware").at("flash"); }
+
+// Writes a set straight to the controller's flash, as another computer would have.
+void write_flash(const SerialNumber& serial, const caplib::ParameterValues& values) {
+  caplib::Device device = caplib::GetHidDeviceHandle(0);
+  ASSERT_TRUE(caplib::WriteParamas(device, serial, values, record0().protocol_class));
+}
+
+caplib::ParameterValues sample_set() {
+  caplib::ParameterValues v = caplib::load_defaults(caplib::Source::Flash, 2015);
+  v.beep = 3;
+  v.play_method = 2;
+  v.frequency = 2500;
+  v.duration = 30;
+  v.screen_number = 1;
+  v.click_mode = 2;
+  v.right_down_popup = 1;
+  v.disable_right = 0;
+  v.right_time = 6;
+  v.right_range = 12;
+  v.digitizer = 1;
+  return v;
+}
+
+struct Values {
+  int digitizer, beep, play, frequency, duration, screen, click, popup, disable_right, time, range;
+  bool operator==(const Values&) const = default;
+};
+
+Values current(int i = 0) {
+  return {GetDigitizer(i), GetBeepOn(i),     GetPlayMethod(i),       static_cast<int>(GetFrequency(i)),
+          GetDuration(i),  GetPCTScreenNumber(i), GetClickMode(i), GetRightDownPopUp(i),
+          GetDisableRight(i), GetRightTime(i), GetRightRange(i)};
+}
+
+class ParameterLoad : public CaplibMachine, public ::testing::WithParamInterface<std::uint32_t> {
+ protected:
+  void start_one(json firmware = json::object(), const json& os = json::object()) {
+    start(json::array({pct(GetParam(), {"vendor", "digitizer", "mouse"}, firmware)}), os);
+  }
+};
+
+TEST_P(ParameterLoad, FullSetRoundTripsThroughFlashOnEitherSideOf2006) {
+  const SerialNumber serial{9, 8, 7, 6, 5, 4, 3, 2};
+  for (const auto& [os, digitizer] : {std::pair{json{{"major", 6}, {"minor", 1}}, 1},
+                                     std::pair{json{{"major", 5}, {"minor", 1}}, 0}}) {
+    SCOPED_TRACE(os.dump());
+    start_one({}, os);
+    write_flash(serial, sample_set());
+    ASSERT_EQ(GetCurrAllParamasFlash(0), 1);
+    EXPECT_EQ(record0().serial_number, serial);
+    EXPECT_EQ(current(), (Values{digitizer, 3, 2, 2500, 30, 1, 2, 1, 0, 6, 12}));
+    // The load also wrote both registry copies.
+    ReenumPCTDevice(0);
+    ASSERT_EQ(GetCurrAllParamasReg(0), 1);
+    EXPECT_EQ(current(), (Values{digitizer, 3, 2, 2500, 30, 1, 2, 1, 0, 6, 12}));
+    TearDown();
+  }
+}
+
+TEST_P(ParameterLoad, BadChecksumGivesANewSerialNumberAndRewritesFlash) {
+  start_one();
+  const SerialNumber old{1, 1, 1, 1, 1, 1, 1, 1};
+  write_flash(old, sample_set());
+  const json written = flash_of("pct1");
+  std::string reason;
+  ASSERT_TRUE(sim::hardware::set_fault("pct1", "bad-checksum", reason)) << reason;
+  ASSERT_EQ(GetCurrAllParamasFlash(0), 1);
+  EXPECT_NE(record0().serial_number, old);
+  EXPECT_NE(flash_of("pct1"), written);
+  EXPECT_EQ(GetBeepOn(0), 1);  // from the file defaults, not the old block
+
+  ASSERT_TRUE(sim::hardware::set_fault("pct1", "clear", reason)) << reason;
+  const SerialNumber fresh = record0().serial_number;
+  ReenumPCTDevice(0);
+  EXPECT_EQ(GetCurrAllParamasReg(0), 1);
+  EXPECT_EQ(record0().serial_number, fresh);
+}
+
+TEST_P(ParameterLoad, ClearedFlashLoadsWithANewSerialNumber) {
+  start_one();
+  write_flash({5, 5, 5, 5, 5, 5, 5, 5}, sample_set());
+  ASSERT_EQ(GetCurrAllParamasFlash(0), 1);
+  EXPECT_EQ(ClearParamFromFlash(0), 1);
+  EXPECT_TRUE(flash_of("pct1").is_null());
+  ASSERT_EQ(GetCurrAllParamasFlash(0), 1);
+  EXPECT_NE(record0().serial_number, (SerialNumber{5, 5, 5, 5, 5, 5, 5, 5}));
+  EXPECT_TRUE(flash_of("pct1").is_array());
+}
+
+TEST_P(ParameterLoad, ChkAnswersByWhatFlashAndRegistryHold) {
+  start_one();
+  write_flash({7, 7, 7, 7, 7, 7, 7, 7}, sample_set());
+  record0().serial_number = {7, 7, 7, 7, 7, 7, 7, 7};
+  EXPECT_EQ(ChkCurrHidDeviceParamas(0), 2);  // flash valid, no registry value
+  ASSERT_EQ(GetCurrAllParamasFlash(0), 1);
+  EXPECT_EQ(ChkCurrHidDeviceParamas(0), 0);
+  ASSERT_EQ(SetBeepOn(0, 1), 1);
+  EXPECT_EQ(ChkCurrHidDeviceParamas(0), 3);
+  ASSERT_EQ(ClearParamFromFlash(0), 1);
+  EXPECT_EQ(ChkCurrHidDeviceParamas(0), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothFramings, ParameterLoad, ::testing::Values(kClass1, kDirect),
+                         [](const auto& info) { return info.param == kClass1 ? "Class1" : "Direct"; });
+
+class LoadPolicy : public CaplibMachine {
+ protected:
+  void start_direct(json firmware = json::object()) {
+    start(json::array({pct(kDirect, {"vendor", "digitizer", "mouse"}, firmware)}));
+  }
+};
+
+TEST_F(LoadPolicy, FlashReadsRetryTwelveTimes300MsApart) {
+  start_direct();
+  std::string reason;
+  ASSERT_TRUE(sim::hardware::set_fault("pct1", "fail-next=12", reason)) << reason;  // a read ends at its failed request
+  EXPECT_EQ(GetCurrAllParamasFlash(0), 0);
+  EXPECT_EQ(elapsed_ms(), 11u * 300);
+  EXPECT_EQ(record0().parameters_loaded, 0);
+
+  mark();
+  ASSERT_TRUE(sim::hardware::set_fault("pct1", "fail-next=11", reason)) << reason;  // the 12th read gets through
+  EXPECT_EQ(GetCurrAllParamasFlash(0), 1);
+  EXPECT_EQ(record0().parameters_loaded, 1);
+}
+
+TEST_F(LoadPolicy, RegistryValueWithAForeignSerialNumberIsIgnored) {
+  start_direct();
+  write_flash({1, 2, 3, 4, 5, 6, 7, 8}, sample_set());
+  const Block foreign = caplib::encode_block({8, 7, 6, 5, 4, 3, 2, 1}, sample_set(), 2015);
+  ASSERT_TRUE(caplib::WriteRegBinary(caplib::kParameterKey, "0102030405060708", foreign, 12, 18));
+  EXPECT_EQ(GetCurrAllParamasReg(0), 0);
+  EXPECT_EQ(GetBeepOn(0), 0);  // built-in registry-load defaults
+  EXPECT_EQ(GetDisableRight(0), 0);
+}
+
+TEST_F(LoadPolicy, PlayMethod0LoadsFromRegistryButNotFromFlash) {
+  start_direct();
+  caplib::ParameterValues v = sample_set();
+  v.play_method = 0;
+  write_flash({1, 2, 3, 4, 5, 6, 7, 8}, v);
+  ASSERT_TRUE(caplib::WriteRegBinary(caplib::kParameterKey, "0102030405060708",
+                                     caplib::encode_block({1, 2, 3, 4, 5, 6, 7, 8}, v, 2015), 12, 18));
+  ASSERT_EQ(GetCurrAllParamasReg(0), 1);
+  EXPECT_EQ(GetPlayMethod(0), 0);
+  ReenumPCTDevice(0);
+  ASSERT_EQ(GetCurrAllParamasFlash(0), 1);
+  EXPECT_EQ(GetPlayMethod(0), 1);
+}
+
+TEST_F(LoadPolicy, StoredDuration5LoadsAs10) {
+  start_direct();
+  caplib::ParameterValues v = sample_set();
+  v.duration = 5;
+  write_flash({1, 2, 3, 4, 5, 6, 7, 8}, v);
+  ASSERT_EQ(GetCurrAllParamasFlash(0), 1);
+  EXPECT_EQ(GetDuration(0), 10);
+}
+
+TEST_F(LoadPolicy, BackupIsNamedByTheUniqueIdCutAfterItsLastAmpersand) {
+  EXPECT_EQ(caplib::backup_value_name("7&2A3B4C5D&"), "7&2A3B4C5D&");
+  EXPECT_EQ(caplib::backup_value_name("7&2A3B4C5D&0"), "7&2A3B4C5D&");
+  EXPECT_EQ(caplib::backup_value_name("ABC"), "ABC");
+}
+
+TEST_F(LoadPolicy, ControllerMovedToAnotherMachineLoadsFromFlash) {
+  start_direct();
+  ASSERT_EQ(GetCurrAllParamasFlash(0), 1);
+  ASSERT_EQ(SetBeepOn(0, 3), 1);
+  ASSERT_EQ(WriteToFlash(0), 1);
+  const json flash = flash_of("pct1");
+  const SerialNumber serial = record0().serial_number;
+  TearDown();
+
+  start_direct({{"flash", flash}});
+  EXPECT_EQ(GetCurrAllParamasReg(0), 0);
+  ASSERT_EQ(GetCurrAllParamasFlash(0), 1);
+  EXPECT_EQ(record0().serial_number, serial);
+  EXPECT_EQ(GetBeepOn(0), 3);
+}
+
+TEST_F(LoadPolicy, NewControllerWithEmptyFlashInheritsTheBackupOfItsUsbInstance) {
+  start_direct();
+  ASSERT_EQ(GetCurrAllParamasFlash(0), 1);
+  ASSERT_EQ(SetFrequency(0, 2700), 1);
+  const SerialNumber first = record0().serial_number;
+  // Another controller with empty flash takes the same place on the bus.
+  sim::hardware::update("pct1", [](json& r) { r["firmware"] = sim::pct::new_firmware({{"firmware_id", kDirect}}); });
+  ReenumPCTDevice(0);
+  EXPECT_EQ(GetCurrAllParamasReg(0), 0);
+  ASSERT_EQ(GetCurrAllParamasFlash(0), 1);
+  EXPECT_NE(record0().serial_number, first);
+  EXPECT_EQ(GetFrequency(0), 2700u);
+  EXPECT_TRUE(flash_of("pct1").is_array());
+}
+
+TEST_F(LoadPolicy, InaccessibleRegistryLeavesBuiltInDefaultsAndFailsEverySave) {
+  start_direct();
+  sim::faults::set_key_denied(caplib::kParameterKey, true);
+  EXPECT_EQ(GetCurrAllParamasReg(0), 0);
+  EXPECT_EQ(current(), (Values{1, 0, 1, 2000, 10, 0, 0, 0, 0, 4, 10}));
+  EXPECT_EQ(SetCurrAllParamas(0), 0);  // nothing loaded
+  ASSERT_EQ(GetCurrAllParamasFlash(0), 1);
+  EXPECT_EQ(SetCurrAllParamas(0), 0);
+  EXPECT_EQ(SetClickMode(0, 2), 0);
+  EXPECT_EQ(WriteToFlash(0), 0);
+}
+
+TEST_F(LoadPolicy, InitDefaultParamasTakesTheFileAndWritesEverywhere) {
+  start_direct();
+  write_flash({3, 3, 3, 3, 3, 3, 3, 3}, sample_set());
+  ASSERT_EQ(InitDefaultParamas(0), 1);
+  EXPECT_EQ(record0().serial_number, (SerialNumber{3, 3, 3, 3, 3, 3, 3, 3}));  // kept from flash
+  EXPECT_EQ(GetBeepOn(0), 1);
+  EXPECT_EQ(ChkCurrHidDeviceParamas(0), 0);
+  unsigned char backup[32]{};
+  ASSERT_EQ(LoadCurrDateFromBackupReg(0, backup), 1);
+  EXPECT_EQ(backup[20], 1);
+  EXPECT_EQ(sim::hardware::record("pct1")->at("firmware").value("pos_persist", false), true);
+}
+
+}  // namespace
+}  // namespace caplib_test
