@@ -2,6 +2,7 @@
 #include <iostream>
 
 #include "command.h"
+#include "sim/control_models.h"
 #include "sim/faults.h"
 #include "sim/hardware.h"
 #include "sim/store.h"
@@ -96,10 +97,21 @@ void add_device_commands(CLI::App& app) {
                       "Comma-separated: vendor,digitizer,mouse,configuration,pen (in list order)");
   pct_cmd->callback([] { plug(pct_entry(pct)); });
 
-  static std::string bus;
+  static std::string bus, res_name, sensor;
+  static bool filter = false;
   auto* res_cmd = plug_cmd->add_subcommand("resistive", "A resistive controller");
   res_cmd->add_option("--bus", bus, "usb or rs232")->required();
-  res_cmd->callback([] { plug(json{{"kind", "resistive"}, {"bus", bus}}); });
+  res_cmd->add_option("--name", res_name, "Controller name");
+  res_cmd->add_option("--sensor", sensor, "Sensor type, 81..86");
+  res_cmd->add_flag("--filter", filter, "With the resistive filter driver installed");
+  res_cmd->callback([] {
+    json controller = json::object();
+    if (!res_name.empty()) controller["name"] = res_name;
+    if (!sensor.empty()) controller["sensor"] = sensor;
+    controller["filter"] = filter;
+    plug(json{{"kind", "resistive"}, {"bus", bus}, {"controller", controller}});
+    if (filter) sim::control::set_driver_installed("ResFilt", true);
+  });
 
   static std::string id, fault_name;
   auto* unplug_cmd = app.add_subcommand("unplug", "Detach a controller");
