@@ -135,9 +135,13 @@ void Slider::UserRelease() {
   if (Window* parent = GetParent()) parent->SendNotify(GetDlgCtrlID(), NotifyOf(NM_RELEASEDCAPTURE));
 }
 
+void Slider::NotifyDrawn() {
+  if (Window* parent = GetParent()) parent->SendNotify(GetDlgCtrlID(), NotifyOf(NM_CUSTOMDRAW));
+}
+
 void Slider::PaintContent(Canvas& canvas) {
   OnPaint(canvas);
-  if (Window* parent = GetParent()) parent->SendNotify(GetDlgCtrlID(), NotifyOf(NM_CUSTOMDRAW));
+  NotifyDrawn();
 }
 
 // ---- ComboBox -------------------------------------------------------------

@@ -83,6 +83,8 @@ class Slider : public Control {
   void SetTicFreq(int every) { tic_freq_ = every, Changed(); }
   int GetTicFreq() const { return tic_freq_; }
 
+  // Tells the parent the slider is being drawn (NM_CUSTOMDRAW).
+  void NotifyDrawn();
   // Dragging moves the thumb and redraws at once; releasing ends the drag.
   bool UserDrag(int pos);
   void UserRelease();

@@ -1,0 +1,21 @@
+// The Qt Widgets backend: each control one Qt widget at its template
+// rectangle; dialogs, pictures, static text and owner-drawn buttons paint
+// through ui::Canvas on a QPainter. Works on a desktop and under
+// QT_QPA_PLATFORM=offscreen.
+#pragma once
+#include <filesystem>
+
+namespace ui {
+class Window;
+}
+
+namespace ui::qt {
+
+// Creates the application object (unless one exists) and makes Qt the
+// process's backend. Call once, before the first window.
+void Install(int& argc, char** argv);
+
+// Renders a window with its children into a PNG file.
+bool SaveWindowPng(Window& window, const std::filesystem::path& file);
+
+}  // namespace ui::qt

@@ -1,0 +1,360 @@
+#include "ui/qt_backend.h"
+
+#include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QFileDialog>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <QTimer>
+#include <QTreeWidget>
+#include <map>
+
+#include "platform/os.h"
+#include "qt_canvas.h"
+#include "ui/backend.h"
+#include "ui/controls.h"
+
+namespace ui::qt {
+
+namespace {
+
+QString Q(const std::wstring& text) { return QString::fromStdWString(text); }
+
+int VirtualKey(int qt_key) {
+  switch (qt_key) {
+    case Qt::Key_Return: case Qt::Key_Enter: return VK_RETURN;
+    case Qt::Key_Escape: return VK_ESCAPE;
+    case Qt::Key_F4: return VK_F4;
+    case Qt::Key_F5: return VK_F5;
+    default: return 0;
+  }
+}
+
+// A window whose look comes from its handlers: dialogs, plain windows,
+// static text, pictures and owner-drawn buttons.
+class CanvasWidget : public QWidget {
+ public:
+  CanvasWidget(Window& window, QWidget* parent) : QWidget(parent), window_(window) {}
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    if (!dynamic_cast<Control*>(&window_) || dynamic_cast<Button*>(&window_))
+      painter.fillRect(rect(), ToQColor(window_.Background()));
+    QtCanvas canvas(painter);
+    window_.Paint(canvas);
+  }
+  void mousePressEvent(QMouseEvent* e) override {
+    if (e->button() == Qt::LeftButton && !dynamic_cast<Button*>(&window_))
+      window_.LButtonDown({e->position().toPoint().x(), e->position().toPoint().y()});
+  }
+  void mouseReleaseEvent(QMouseEvent* e) override {
+    if (auto* button = dynamic_cast<Button*>(&window_); button && e->button() == Qt::LeftButton) button->UserClick();
+  }
+  void mouseDoubleClickEvent(QMouseEvent* e) override {
+    QPoint p = e->position().toPoint();
+    // Static controls pass mouse input on to the dialog, as plain statics do.
+    Window* target = dynamic_cast<Static*>(&window_) && window_.GetParent() ? window_.GetParent() : &window_;
+    QPoint in_target = target == &window_ ? p : mapToParent(p);
+    target->LButtonDblClk({in_target.x(), in_target.y()});
+  }
+  void contextMenuEvent(QContextMenuEvent* e) override { window_.ContextMenu({e->globalPos().x(), e->globalPos().y()}); }
+  void keyPressEvent(QKeyEvent* e) override {
+    if (int vk = VirtualKey(e->key())) PressKey(window_, vk);
+    else QWidget::keyPressEvent(e);
+  }
+
+ private:
+  Window& window_;
+};
+
+// Native slider that tells the page whenever it is drawn, as the page's
+// custom-draw handler expects.
+class NotifyingSlider : public QSlider {
+ public:
+  NotifyingSlider(Slider& slider, QWidget* parent) : QSlider(Qt::Horizontal, parent), slider_(slider) {}
+
+ protected:
+  void paintEvent(QPaintEvent* e) override {
+    QSlider::paintEvent(e);
+    slider_.NotifyDrawn();
+  }
+
+ private:
+  Slider& slider_;
+};
+
+class QtBackend : public Backend {
+ public:
+  FontMetrics Metrics(const Font& font) override {
+    QFontMetrics m(ToQFont(font));
+    int width = m.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+    return {(width / 26 + 1) / 2, m.height()};
+  }
+  Size TextExtent(const Font& font, std::wstring_view text) override {
+    QFontMetrics m(ToQFont(font));
+    return {m.horizontalAdvance(QString::fromWCharArray(text.data(), static_cast<int>(text.size()))), m.height()};
+  }
+
+  void WindowCreated(Window& w) override {
+    QWidget* parent = nullptr;
+    if (w.GetParent() && (w.GetStyle() & style::WS_CHILD)) parent = widgets_[w.GetParent()->GetHandle()];
+    QWidget* widget = Make(w, parent);
+    if (!parent) widget->setWindowFlag(Qt::Window);
+    widgets_[w.GetHandle()] = widget;
+    Sync(w);
+  }
+  void WindowDestroyed(Window& w) override {
+    auto it = widgets_.find(w.GetHandle());
+    if (it == widgets_.end()) return;
+    delete it->second;
+    widgets_.erase(it);
+  }
+  void WindowChanged(Window& w) override { Sync(w); }
+  void WindowInvalidated(Window& w) override {
+    if (QWidget* widget = Find(w)) widget->update();
+  }
+  bool LoopPaints() const override { return false; }
+  void PaintWindow(Window& w) override {
+    if (QWidget* widget = Find(w)) widget->repaint();
+  }
+
+  int MessageBox(Window* owner, const MessageBoxRequest& r) override {
+    bool yes_no = (r.type & MB_YESNO) == MB_YESNO;
+    auto answer = QMessageBox::information(owner ? Find(*owner) : nullptr, Q(r.caption), Q(r.text),
+                                           yes_no ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok);
+    return answer == QMessageBox::Yes ? IDYES : answer == QMessageBox::No ? IDNO : IDOK;
+  }
+
+  std::optional<std::wstring> FileDialog(Window* owner, const FileDialogRequest& r) override {
+    QStringList filters;
+    for (const auto& [description, pattern] : ParseFilter(r.filter))
+      filters << Q(description) + " (" + Q(pattern).replace(';', ' ') + ")";
+    QWidget* parent = owner ? Find(*owner) : nullptr;
+    QString dir = Q(r.initial_dir), filter = filters.join(";;");
+    QString path = r.open ? QFileDialog::getOpenFileName(parent, {}, dir, filter)
+                          : QFileDialog::getSaveFileName(parent, {}, dir + Q(r.file_name), filter, nullptr,
+                                                         r.overwrite_prompt ? QFileDialog::Options()
+                                                                            : QFileDialog::DontConfirmOverwrite);
+    if (path.isEmpty()) return std::nullopt;
+    return path.toStdWString();
+  }
+
+  int TrackPopupMenu(const std::vector<MenuItem>& items, Point screen, Window& owner) override {
+    QMenu menu(Find(owner));
+    for (const MenuItem& item : items) {
+      QAction* action = menu.addAction(Q(item.text));
+      if (item.bitmap) action->setIcon(QIcon(QPixmap::fromImage(ToQImage(*item.bitmap))));
+      action->setCheckable(item.checked);
+      action->setChecked(item.checked);
+      action->setData(item.id);
+    }
+    QAction* chosen = menu.exec(QPoint(screen.x, screen.y));
+    return chosen ? chosen->data().toInt() : 0;
+  }
+
+  void WaitCursorChanged(bool shown) override {
+    if (shown) QApplication::setOverrideCursor(Qt::WaitCursor);
+    else QApplication::restoreOverrideCursor();
+  }
+
+  bool WaitForEvents(std::optional<std::uint64_t> deadline) override {
+    std::uint64_t now = platform::os::now_ms();
+    if (deadline && platform::os::virtual_clock()) {
+      if (*deadline > now) platform::os::advance_clock(*deadline - now);
+      QCoreApplication::processEvents();
+      return true;
+    }
+    QTimer timer;
+    if (deadline) {
+      timer.setSingleShot(true);
+      timer.start(static_cast<int>(*deadline > now ? *deadline - now : 0));
+    }
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    return true;
+  }
+  void Wake() override {
+    if (auto* dispatcher = QAbstractEventDispatcher::instance(qApp->thread())) dispatcher->wakeUp();
+  }
+
+  QWidget* Find(const Window& w) {
+    auto it = widgets_.find(w.GetHandle());
+    return it == widgets_.end() ? nullptr : it->second;
+  }
+
+ private:
+  QWidget* Make(Window& w, QWidget* parent) {
+    auto* control = dynamic_cast<Control*>(&w);
+    if (!control) return new CanvasWidget(w, parent);
+    switch (control->Kind()) {
+      case ControlKind::Button: {
+        auto& button = static_cast<Button&>(w);
+        if (button.IsOwnerDrawn()) return new CanvasWidget(w, parent);
+        auto* b = new QPushButton(parent);
+        QObject::connect(b, &QPushButton::clicked, [&button] { button.UserClick(); });
+        return b;
+      }
+      case ControlKind::CheckBox: {
+        auto* b = new QCheckBox(parent);
+        QObject::connect(b, &QCheckBox::clicked, [&w] { static_cast<Button&>(w).UserClick(); });
+        return b;
+      }
+      case ControlKind::Radio: {
+        auto* b = new QRadioButton(parent);
+        b->setAutoExclusive(false);  // the group's exclusivity is the button model's
+        QObject::connect(b, &QRadioButton::clicked, [&w] { static_cast<Button&>(w).UserClick(); });
+        return b;
+      }
+      case ControlKind::GroupBox: {
+        auto* g = new QGroupBox(parent);
+        g->setAttribute(Qt::WA_TransparentForMouseEvents);
+        return g;
+      }
+      case ControlKind::Edit: {
+        auto* e = new QLineEdit(parent);
+        QObject::connect(e, &QLineEdit::textEdited,
+                         [&w](const QString& text) { static_cast<Edit&>(w).UserType(text.toStdWString()); });
+        return e;
+      }
+      case ControlKind::ComboBox: case ControlKind::ListBox: {
+        auto* c = new QComboBox(parent);
+        QObject::connect(c, &QComboBox::activated, [&w](int index) { static_cast<ComboBox&>(w).UserSelect(index); });
+        return c;
+      }
+      case ControlKind::Slider: {
+        auto& slider = static_cast<Slider&>(w);
+        auto* s = new NotifyingSlider(slider, parent);
+        QObject::connect(s, &QSlider::sliderMoved, [&slider](int pos) { slider.UserDrag(pos); });
+        QObject::connect(s, &QSlider::sliderReleased, [&slider] { slider.UserRelease(); });
+        return s;
+      }
+      case ControlKind::ListView: {
+        auto* t = new QTreeWidget(parent);
+        t->setRootIsDecorated(false);
+        auto& list = static_cast<ListView&>(w);
+        QObject::connect(t, &QTreeWidget::itemClicked, [t, &list](QTreeWidgetItem* item) {
+          Rect r = list.GetItemRect(t->indexOfTopLevelItem(item));
+          list.UserClick({r.left + 2, r.top + r.Height() / 2});
+        });
+        return t;
+      }
+      case ControlKind::ProgressBar: {
+        auto* p = new QProgressBar(parent);
+        p->setTextVisible(false);
+        return p;
+      }
+      case ControlKind::Static: case ControlKind::Picture: return new CanvasWidget(w, parent);
+    }
+    return new CanvasWidget(w, parent);
+  }
+
+  void Sync(Window& w) {
+    QWidget* widget = Find(w);
+    if (!widget) return;
+    QSignalBlocker quiet(widget);
+    Rect r = w.RectInParent();
+    int height = r.Height();
+    // A drop-down list's template height includes its open list; closed it is one line.
+    if (qobject_cast<QComboBox*>(widget)) height = std::min(height, widget->sizeHint().height());
+    widget->setGeometry(r.left, r.top, std::max(1, r.Width()), std::max(1, height));
+    widget->setEnabled(w.IsWindowEnabled());
+    widget->setFont(ToQFont(w.GetFont()));
+    QString text = Q(w.GetWindowText());
+    if (!dynamic_cast<Control*>(&w)) widget->setWindowTitle(text);
+    if (auto* b = qobject_cast<QAbstractButton*>(widget)) {
+      b->setText(text);
+      b->setChecked(static_cast<Button&>(w).GetCheck() != 0);
+    } else if (auto* g = qobject_cast<QGroupBox*>(widget)) {
+      g->setTitle(text);
+    } else if (auto* e = qobject_cast<QLineEdit*>(widget)) {
+      auto& edit = static_cast<Edit&>(w);
+      if (e->text() != text) e->setText(text);
+      e->setReadOnly(edit.IsReadOnly());
+      e->setEchoMode(edit.IsPassword() ? QLineEdit::Password : QLineEdit::Normal);
+    } else if (auto* c = qobject_cast<QComboBox*>(widget)) {
+      auto& combo = static_cast<ComboBox&>(w);
+      c->clear();
+      for (int i = 0; i < combo.GetCount(); ++i) c->addItem(Q(combo.GetLBText(i)));
+      c->setCurrentIndex(combo.GetCurSel());
+    } else if (auto* s = qobject_cast<QSlider*>(widget)) {
+      auto& slider = static_cast<Slider&>(w);
+      s->setRange(slider.GetRangeMin(), slider.GetRangeMax());
+      s->setValue(slider.GetPos());
+      s->setTickInterval(slider.GetTicFreq());
+      bool ticks = !(slider.GetStyle() & style::TBS_NOTICKS);
+      s->setTickPosition(!ticks ? QSlider::NoTicks : (slider.GetStyle() & style::TBS_BOTH) ? QSlider::TicksBothSides
+                                                                                           : QSlider::TicksBelow);
+    } else if (auto* p = qobject_cast<QProgressBar*>(widget)) {
+      auto& bar = static_cast<ProgressBar&>(w);
+      p->setRange(bar.GetRangeMin(), bar.GetRangeMax());
+      p->setValue(bar.GetPos());
+    } else if (auto* t = qobject_cast<QTreeWidget*>(widget)) {
+      SyncList(static_cast<ListView&>(w), *t);
+    }
+    if (w.IsShown() != widget->isVisibleTo(widget->parentWidget() ? widget->parentWidget() : widget))
+      widget->setVisible(w.IsShown());
+    if (w.HasFocus()) widget->setFocus();
+  }
+
+  void SyncList(ListView& list, QTreeWidget& t) {
+    list.ComputeCellColors();
+    int columns = std::max(1, list.GetColumnCount());
+    t.setColumnCount(columns);
+    t.setHeaderHidden(list.GetStyle() & style::LVS_NOCOLUMNHEADER);
+    QStringList headers;
+    for (int c = 0; c < columns; ++c) {
+      headers << Q(list.GetColumnText(c));
+      t.setColumnWidth(c, list.GetColumnWidth(c));
+    }
+    t.setHeaderLabels(headers);
+    t.clear();
+    const ImageList* images = list.GetImageList();
+    if (images) t.setIconSize(QSize(images->Width(), images->Height()));
+    for (int r = 0; r < list.GetItemCount(); ++r) {
+      auto* item = new QTreeWidgetItem(&t);
+      for (int c = 0; c < columns; ++c) {
+        item->setText(c, Q(list.GetItemText(r, c)));
+        CellDraw cell = list.CellColors(r, c);
+        if (cell.text) item->setForeground(c, ToQColor(*cell.text));
+        if (cell.background) item->setBackground(c, ToQColor(*cell.background));
+      }
+      int image = list.GetItemImage(r);
+      if (images && image >= 0 && image < images->Count())
+        item->setIcon(0, QIcon(QPixmap::fromImage(ToQImage(images->At(image)))));
+      item->setSelected(list.GetItemState(r, ListView::kSelected));
+    }
+  }
+
+  std::map<Window::Handle, QWidget*> widgets_;
+};
+
+QtBackend* g_backend = nullptr;
+
+}  // namespace
+
+void Install(int& argc, char** argv) {
+  if (!QApplication::instance()) new QApplication(argc, argv);
+  auto backend = std::make_unique<QtBackend>();
+  g_backend = backend.get();
+  UseBackend(std::move(backend));
+}
+
+bool SaveWindowPng(Window& window, const std::filesystem::path& file) {
+  QWidget* widget = g_backend ? g_backend->Find(window) : nullptr;
+  if (!widget) return false;
+  QCoreApplication::processEvents();
+  return widget->grab().save(QString::fromStdString(file.string()), "PNG");
+}
+
+}  // namespace ui::qt

@@ -1,0 +1,79 @@
+// Renders every shipped dialog template with the Qt backend (offscreen) and
+// checks that each visible control left marks in its rectangle. The PNGs stay
+// in <build>/tests/ui-render for people to look at.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <cstdlib>
+#include <filesystem>
+
+#include "ui/app.h"
+#include "ui/dialog.h"
+#include "ui/qt_backend.h"
+#include "ui/resources.h"
+
+namespace {
+
+using namespace ui;
+
+class QtRender : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    static int argc = 1;
+    static char name[] = "ui_qt_tests";
+    static char* argv[] = {name, nullptr};
+    qt::Install(argc, argv);
+    resources::SetDirectory(VELMORA_SOURCE_RESOURCES);
+  }
+};
+
+// Pixels in `r` that differ from the dialog's background.
+int MarksIn(const QImage& image, const Rect& r, QRgb background) {
+  int marks = 0;
+  for (int y = std::max(0, r.top); y < std::min(image.height(), r.bottom); ++y)
+    for (int x = std::max(0, r.left); x < std::min(image.width(), r.right); ++x)
+      if ((image.pixel(x, y) & 0xFFFFFF) != (background & 0xFFFFFF)) ++marks;
+  return marks;
+}
+
+bool LeavesMarks(const Control& c) {
+  if (!c.IsWindowVisible() || c.RectInParent().Width() < 2 || c.RectInParent().Height() < 2) return false;
+  switch (c.Kind()) {
+    case ControlKind::Static: return !c.GetWindowText().empty();
+    case ControlKind::Picture: return static_cast<const Static&>(c).GetBitmap().has_value();
+    case ControlKind::Button: return !static_cast<const Button&>(c).IsOwnerDrawn();
+    default: return true;
+  }
+}
+
+TEST_F(QtRender, EveryShippedTemplateDrawsItsControls) {
+  auto dir = std::filesystem::current_path() / "ui-render";
+  std::filesystem::create_directories(dir);
+  auto ids = resources::DialogIds();
+  ASSERT_FALSE(ids.empty());
+  for (int id : ids) {
+    Dialog dialog(id);
+    ASSERT_TRUE(dialog.Create(nullptr)) << dialog.LastError();
+    dialog.ShowWindow(true);
+    PumpMessages();
+    auto file = dir / ("dialog-" + std::to_string(id) + ".png");
+    ASSERT_TRUE(qt::SaveWindowPng(dialog, file)) << file;
+    QImage image(QString::fromStdString(file.string()));
+    ASSERT_FALSE(image.isNull());
+    EXPECT_EQ(image.width(), dialog.GetClientRect().Width()) << id;
+    QRgb background = qRgb(RedOf(kWindowBackground), GreenOf(kWindowBackground), BlueOf(kWindowBackground));
+    int checked = 0;
+    for (Window* child : dialog.Children()) {
+      auto* c = dynamic_cast<Control*>(child);
+      if (!c || !LeavesMarks(*c)) continue;
+      ++checked;
+      EXPECT_GT(MarksIn(image, c->RectInParent(), background), 0)
+          << "dialog " << id << " control " << c->GetDlgCtrlID() << " left no marks in " << file;
+    }
+    EXPECT_GT(checked, 0) << "dialog " << id;
+    dialog.DestroyWindow();
+  }
+}
+
+}  // namespace
