@@ -1,6 +1,8 @@
 // capctl: the command-line front end to caplib for scripts and support.
 //   capctl list
 //   capctl call <Export> [int args...]
+//   capctl get <setting> <index>
+//   capctl set <setting> <index> <value>
 #include <CLI/CLI.hpp>
 
 #include <cerrno>
@@ -13,6 +15,7 @@
 #include "caplib/caplib.h"
 #include "exports.h"
 #include "list.h"
+#include "settings.h"
 
 namespace {
 
@@ -62,6 +65,16 @@ int main(int argc, char** argv) {
   call->add_option("args", words, "integer arguments");
   call->allow_extras(false);
 
+  auto* get = app.add_subcommand("get", "print a controller setting (" + capctl::setting_names() + ")");
+  auto* set = app.add_subcommand("set", "change a controller setting and print the setter's result");
+  std::string setting;
+  std::string index_word, value_word;
+  for (auto* command : {get, set}) {
+    command->add_option("setting", setting, "setting name")->required();
+    command->add_option("index", index_word, "controller index")->required();
+  }
+  set->add_option("value", value_word, "new value")->required();
+
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
@@ -74,6 +87,14 @@ int main(int argc, char** argv) {
     InitialPCTReslib(0, 1);
     capctl::list_controllers(std::cout);
     return 0;
+  }
+  if (*get || *set) {
+    const auto index = parse_number(index_word);
+    const auto value = parse_number(*set ? value_word : "0");
+    if (!index) return fail("\"" + index_word + "\" is not a number");
+    if (!value) return fail("\"" + value_word + "\" is not a number");
+    return *get ? capctl::get_setting(setting, static_cast<int>(*index), std::cout, std::cerr)
+                : capctl::set_setting(setting, static_cast<int>(*index), *value, std::cout, std::cerr);
   }
   return run_call(export_name, words);
 }
