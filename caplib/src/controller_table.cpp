@@ -28,6 +28,13 @@ caplib::ControllerRecord* slot(int index) {
   return index >= 0 && index < caplib::kMaxControllers ? &table().records[static_cast<std::size_t>(index)] : nullptr;
 }
 
+// A field of a present controller's record; zero for any other index.
+template <typename T>
+T field_of(int index, T caplib::ControllerRecord::*member) {
+  const auto* record = controller(index);
+  return record ? record->*member : T{};
+}
+
 }  // namespace
 
 extern "C" {
@@ -69,15 +76,9 @@ char* GetDevPath(int index) {
   return record ? record->device_path.data() : nullptr;
 }
 
-unsigned short GetVID(int index) {
-  auto* record = controller(index);
-  return record ? record->vendor_id : 0;
-}
+unsigned short GetVID(int index) { return field_of(index, &caplib::ControllerRecord::vendor_id); }
 
-unsigned short GetPID(int index) {
-  auto* record = controller(index);
-  return record ? record->product_id : 0;
-}
+unsigned short GetPID(int index) { return field_of(index, &caplib::ControllerRecord::product_id); }
 
 char* GetFWID(int index) {
   auto* record = slot(index);
@@ -93,15 +94,9 @@ int GetPCTFW(int index, char* buffer) {
   return static_cast<int>(text.size());
 }
 
-unsigned short GetXMLID1(int index) {
-  auto* record = controller(index);
-  return record ? record->xml_id1 : 0;
-}
+unsigned short GetXMLID1(int index) { return field_of(index, &caplib::ControllerRecord::xml_id1); }
 
-unsigned short GetXMLID2(int index) {
-  auto* record = controller(index);
-  return record ? record->xml_id2 : 0;
-}
+unsigned short GetXMLID2(int index) { return field_of(index, &caplib::ControllerRecord::xml_id2); }
 
 }  // extern "C"
 
