@@ -74,5 +74,3 @@ BENCHMARK_CAPTURE(command_cost, GetCurrFWID, [] { return GetCurrFWID(0); })->Arg
 BENCHMARK_CAPTURE(command_cost, GetCurrXMLID, [] { return GetCurrXMLID(0); })->Arg(0)->Arg(1);
 
 }  // namespace
-
-BENCHMARK_MAIN();
