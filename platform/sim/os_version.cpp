@@ -9,7 +9,8 @@ namespace {
 nlohmann::json os_state() {
   try {
     sim::Transaction tx(sim::Transaction::Mode::Read);
-    return tx.state("os");
+    nlohmann::json os = tx.state("os");
+    return os.is_object() ? os : nlohmann::json::object();  // a machine without OS settings reads as defaults
   } catch (const std::exception&) {
     return nlohmann::json::object();
   }
