@@ -31,6 +31,7 @@ int code_of(const platform::os::Version& v) {
 }  // namespace
 
 int os_code() {
+  server_flag = false;  // follows the version read now
   auto version = platform::os::version_extended();
   if (!version) version = platform::os::version_basic();
   return version ? code_of(*version) : 0;

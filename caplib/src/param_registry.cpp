@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include <platform/registry.h>
-#include <platform/toplevel.h>
 
 #include "caplib/caplib.h"
 #include "defaults_file.h"
@@ -17,15 +16,8 @@ namespace {
 
 namespace reg = platform::registry;
 
-constexpr std::uint32_t kReenumRawInputMessage = platform::toplevel::kUserMessage + 48;
-
 bool read_backup(const ControllerRecord& record, Block& block) {
   return ReadRegBinary(kBackupKey, backup_value_name(record.unique_id.view()), block);
-}
-
-void notify_service(std::uint32_t message) {
-  const auto window = platform::toplevel::find_by_title("velmoraservice");
-  if (window.valid()) platform::toplevel::send(window, message);
 }
 
 }  // namespace
@@ -113,7 +105,7 @@ int SetDefaultParamas(int index) {
   } else {
     result = GetCurrAllParamasFlash(index);
   }
-  if (result == 1) notify_service(kReenumRawInputMessage);
+  if (result == 1) ReenumRawInputDevice();
   return result;
 }
 

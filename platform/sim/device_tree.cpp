@@ -7,6 +7,7 @@
 
 #include "sim/hardware.h"
 #include "sim/store.h"
+#include "text_case.h"
 
 namespace sim::hardware {
 namespace {
@@ -16,22 +17,25 @@ using nlohmann::json;
 constexpr std::string_view kHidInterface = "{4d1e55b2-f16f-11cf-88cb-001111000030}";
 constexpr std::string_view kUsbInterface = "{a5dcbf10-6530-11d2-901f-00c04fb951ed}";
 
-std::string upper(std::string_view text) {
-  std::string out(text);
-  std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return std::toupper(c); });
-  return out;
-}
+using sim::upper;
 
 bool listed(const json& list, const std::string& instance_upper) {
   return std::find(list.begin(), list.end(), instance_upper) != list.end();
 }
 
-std::string collection_description(const json& c) {
+// The PCT filter driver's name in the machine's installed drivers; while it is
+// installed it sits on every PCT mouse collection, which then shows its name.
+constexpr std::string_view kPctFilterDriver = "capfilt";
+constexpr std::string_view kPctFilterMouse = "Ambrel PCT Touch Mouse Driver";
+
+std::string collection_description(const json& c, std::uint16_t vendor, bool pct_filter) {
+  if (c.contains("description")) return c["description"];
   const std::string name = c["name"];
   if (name == "vendor") return "HID-compliant vendor-defined device";
   if (name == "digitizer") return "HID-compliant touch screen";
-  if (name == "mouse") return "HID-compliant mouse";
+  if (name == "mouse") return pct_filter && vendor == kPctVendor ? std::string(kPctFilterMouse) : "HID-compliant mouse";
   if (name == "pen") return "HID-compliant pen";
+  if (name == "configuration") return "Microsoft Input Configuration Device";
   return "HID-compliant device";
 }
 
@@ -43,7 +47,7 @@ void apply_state(Node& node, const json& record, const std::string& key) {
   node.problem = record["problems"].value(key, 0u);
 }
 
-void add_usb_nodes(std::vector<Node>& nodes, const json& r) {
+void add_usb_nodes(std::vector<Node>& nodes, const json& r, bool pct_filter) {
   char ids[64];
   const unsigned vid = r["vid"], pid = r["pid"], rev = r["rev"];
   std::snprintf(ids, sizeof ids, "VID_%04X&PID_%04X", vid, pid);
@@ -63,6 +67,8 @@ void add_usb_nodes(std::vector<Node>& nodes, const json& r) {
   bus.vendor_id = vid, bus.product_id = pid, bus.version = rev;
   apply_state(bus, r, "usb");
   nodes.push_back(bus);
+  // A bus node that is disabled or has a problem has not started its collections.
+  const bool bus_started = bus.present() && !bus.disabled && bus.problem == 0;
 
   const std::string prefix = r["hid_prefix"];
   const json& collections = r["collections"];
@@ -76,7 +82,7 @@ void add_usb_nodes(std::vector<Node>& nodes, const json& r) {
     node.collection = static_cast<int>(i);
     node.instance_id = "HID\\" + vid_pid + col + "\\" + prefix + suffix;
     node.device_class = c["name"] == "mouse" ? kMouseClass : kHidClass;
-    node.description = collection_description(c);
+    node.description = collection_description(c, static_cast<std::uint16_t>(vid), pct_filter);
     std::snprintf(ids, sizeof ids, "HID_DEVICE_UP:%04X_U:%04X", unsigned(c["usage_page"]), unsigned(c["usage"]));
     char rev_col[32];
     std::snprintf(rev_col, sizeof rev_col, "&REV_%04X", rev);
@@ -89,6 +95,7 @@ void add_usb_nodes(std::vector<Node>& nodes, const json& r) {
     node.input_length = c["input_length"], node.output_length = c["output_length"];
     node.feature_length = c["feature_length"];
     apply_state(node, r, c["name"]);
+    if (!bus_started) node.attached = false;
     nodes.push_back(node);
   }
 }
@@ -106,13 +113,13 @@ void add_port_node(std::vector<Node>& nodes, const json& r) {
   nodes.push_back(port);
 }
 
-std::shared_ptr<Tree> build(const std::vector<json>& records) {
+std::shared_ptr<Tree> build(const std::vector<json>& records, bool pct_filter) {
   auto tree = std::make_shared<Tree>();
   for (const json& r : records) {
     if (r.value("bus", "") == "rs232")
       add_port_node(tree->nodes, r);
     else
-      add_usb_nodes(tree->nodes, r);
+      add_usb_nodes(tree->nodes, r, pct_filter);
   }
   for (std::size_t i = 0; i < tree->nodes.size(); ++i) {
     const Node& node = tree->nodes[i];
@@ -125,6 +132,7 @@ std::shared_ptr<Tree> build(const std::vector<json>& records) {
 struct Cache {
   std::mutex mutex;
   std::vector<std::pair<std::string, std::int64_t>> versions;
+  bool pct_filter = false;
   std::shared_ptr<const Tree> tree;
 };
 
@@ -146,16 +154,19 @@ std::shared_ptr<const Tree> tree() {
   std::vector<std::pair<std::string, std::int64_t>> versions;
   auto st = tx.prepare("SELECT id, version FROM devices ORDER BY ord");
   while (st.step()) versions.emplace_back(st.column_text(0), st.column_int(1));
+  const json drivers = tx.state("drivers");
+  const bool pct_filter = drivers.is_object() && drivers.value(std::string(kPctFilterDriver), false);
   {
     std::lock_guard lock(cache.mutex);
-    if (cache.tree && versions == cache.versions) return cache.tree;
+    if (cache.tree && versions == cache.versions && pct_filter == cache.pct_filter) return cache.tree;
   }
   std::vector<json> all;
   auto rows = tx.prepare("SELECT record FROM devices ORDER BY ord");
   while (rows.step()) all.push_back(json::parse(rows.column_text(0)));
-  std::shared_ptr<const Tree> fresh = build(all);
+  std::shared_ptr<const Tree> fresh = build(all, pct_filter);
   std::lock_guard lock(cache.mutex);
   cache.versions = std::move(versions);
+  cache.pct_filter = pct_filter;
   cache.tree = fresh;
   return fresh;
 }

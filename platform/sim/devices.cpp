@@ -5,9 +5,12 @@
 #include <cctype>
 
 #include "platform/os.h"
+#include "sim/events.h"
+#include "sim/faults.h"
 #include "sim/hardware.h"
 #include "sim/machine.h"
 #include "sim/store.h"
+#include "text_case.h"
 
 namespace platform::devices {
 namespace {
@@ -15,17 +18,8 @@ namespace {
 using nlohmann::json;
 using sim::hardware::Node;
 
-bool same_text(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
-           return std::tolower(x) == std::tolower(y);
-         });
-}
-
-std::string upper(std::string_view text) {
-  std::string out(text);
-  std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return std::toupper(c); });
-  return out;
-}
+using sim::same_text;
+using sim::upper;
 
 // The node when it is in the tree (present or phantom), else nullopt.
 std::optional<Node> find_node(std::string_view instance_id) {
@@ -53,14 +47,19 @@ void erase(json& list, const std::string& value) {
   list.erase(std::remove(list.begin(), list.end(), value), list.end());
 }
 
+// Plug-and-Play actions are part of the machine's visible history.
+void record(std::string_view target, std::string_view action) { sim::append_event("pnp", target, action); }
+
 }  // namespace
 
 std::optional<std::vector<Interface>> list_interfaces(std::string_view interface_class) {
   try {
     const auto tree = sim::hardware::tree();
     std::vector<Interface> out;
+    // Present devices list their interfaces whether started or not; opening
+    // the interface of a disabled device fails.
     for (const Node& node : tree->nodes)
-      if (node.interface_enabled() && same_text(node.interface_class, interface_class))
+      if (node.present() && same_text(node.interface_class, interface_class))
         out.push_back({node.interface_path, node.instance_id});
     return out;
   } catch (const std::exception&) {
@@ -70,6 +69,7 @@ std::optional<std::vector<Interface>> list_interfaces(std::string_view interface
 
 std::optional<std::vector<Device>> list_devices(std::string_view device_class, bool present_only) {
   try {
+    if (sim::faults::device_lists_fail()) return std::nullopt;
     const auto tree = sim::hardware::tree();
     std::vector<Device> out;
     for (const Node& node : tree->nodes) {
@@ -98,6 +98,18 @@ std::optional<std::string> pdo_name(std::string_view instance_id) {
   return node ? std::optional(node->pdo_name) : std::nullopt;
 }
 
+std::optional<std::string> parent(std::string_view instance_id) {
+  auto node = find_node(instance_id);
+  if (!node || node->collection < 0) return std::nullopt;
+  try {
+    const auto tree = sim::hardware::tree();
+    for (const Node& n : tree->nodes)
+      if (n.device_id == node->device_id && n.collection < 0) return n.instance_id;
+  } catch (const std::exception&) {
+  }
+  return std::nullopt;
+}
+
 NodeStatus node_status(std::string_view instance_id) {
   auto node = present_node(instance_id);
   if (!node) return {CmResult::NoSuchDevnode, 0, 0};
@@ -112,27 +124,37 @@ bool remove(std::string_view instance_id) {
   try {
     // Removing the bus node takes its collections with it.
     const auto tree = sim::hardware::tree();
-    return sim::hardware::update(node->device_id, [&](json& record) {
+    sim::Transaction tx;
+    const bool done = sim::hardware::update(node->device_id, [&](json& entry) {
       for (const Node& n : tree->nodes)
         if (n.device_id == node->device_id && (n.instance_id == node->instance_id || node->collection < 0))
-          add_once(record["removed"], upper(n.instance_id));
+          add_once(entry["removed"], upper(n.instance_id));
     });
+    record(node->instance_id, "remove");
+    tx.commit();
+    return done;
   } catch (const std::exception&) {
     return false;
   }
 }
 
-bool change_state(std::string_view instance_id, StateChange change, Scope) {
+bool change_state(std::string_view instance_id, StateChange change, Scope scope) {
   auto node = present_node(instance_id);
   if (!node) return false;
-  if (change == StateChange::PropertyChange) return true;  // a restart leaves the node as it was
   try {
-    return sim::hardware::update(node->device_id, [&](json& record) {
-      if (change == StateChange::Disable)
-        add_once(record["disabled"], upper(node->instance_id));
-      else
-        erase(record["disabled"], upper(node->instance_id));
-    });
+    sim::Transaction tx;
+    bool done = true;
+    if (change != StateChange::PropertyChange)  // a restart leaves the node as it was
+      done = sim::hardware::update(node->device_id, [&](json& entry) {
+        if (change == StateChange::Disable)
+          add_once(entry["disabled"], upper(node->instance_id));
+        else
+          erase(entry["disabled"], upper(node->instance_id));
+      });
+    const char* action = change == StateChange::Enable ? "enable" : change == StateChange::Disable ? "disable" : "restart";
+    record(node->instance_id, std::string(action) + (scope == Scope::Global ? " global" : " config-specific"));
+    tx.commit();
+    return done;
   } catch (const std::exception&) {
     return false;
   }
@@ -144,6 +166,7 @@ bool reenumerate_root() {
     for (const json& record : sim::hardware::records())
       if (record.value("attached", true) && !record["removed"].empty())
         sim::hardware::update(record["id"].get<std::string>(), [](json& r) { r["removed"] = json::array(); });
+    sim::append_event("pnp", "root", "reenumerate");
     tx.commit();
     return true;
   } catch (const std::exception&) {
@@ -170,40 +193,6 @@ PendingResult wait_for_installations(std::uint32_t wait_ms) {
   }
   platform::os::sleep_ms(waited);
   return result;
-}
-
-UpdateResult update_driver(std::string_view hardware_id, const std::filesystem::path& inf, bool force) {
-  try {
-    if (!std::filesystem::exists(inf)) return {};
-    const auto tree = sim::hardware::tree();
-    const bool matched = std::any_of(tree->nodes.begin(), tree->nodes.end(), [&](const Node& node) {
-      return node.present() && std::any_of(node.hardware_ids.begin(), node.hardware_ids.end(),
-                                           [&](const std::string& id) { return same_text(id, hardware_id); });
-    });
-    if (!matched) return {};
-    sim::Transaction tx;
-    json updates = tx.state("driver_updates");
-    if (!updates.is_array()) updates = json::array();
-    updates.push_back({{"hardware_id", hardware_id}, {"inf", inf.string()}, {"force", force}});
-    tx.set_state("driver_updates", updates);
-    tx.commit();
-    return {true, false};
-  } catch (const std::exception&) {
-    return {};
-  }
-}
-
-std::filesystem::path system_root() { return sim::machine_directory() / "systemroot"; }
-
-bool uninstall_oem_inf(std::string_view inf_name, bool) {
-  if (inf_name.empty() || inf_name.find_first_of("/\\") != std::string_view::npos || inf_name.find("..") != std::string_view::npos)
-    return false;
-  const auto inf = system_root() / "Inf" / std::string(inf_name);
-  std::error_code ec;
-  if (!std::filesystem::remove(inf, ec)) return false;
-  auto pnf = inf;
-  std::filesystem::remove(pnf.replace_extension(".pnf"), ec);
-  return true;
 }
 
 }  // namespace platform::devices

@@ -44,18 +44,26 @@ std::int64_t fresh_version() {
   return static_cast<std::int64_t>(generator() >> 1);
 }
 
-json make_collections(Transaction& tx, const json& names) {
+// A collection is named ("mouse") or described ({"name": "mouse",
+// "description": "..."}); a description replaces the one its driver gives.
+json make_collections(Transaction& tx, const json& entries) {
   json collections = json::array();
-  for (const auto& name : names) {
+  for (const auto& entry : entries) {
+    const json name = entry.is_object() ? entry.value("name", json()) : entry;
     const CollectionKind* kind = name.is_string() ? collection_kind(name.get<std::string>()) : nullptr;
-    if (!kind) throw StoreError("unknown collection " + name.dump());
-    collections.push_back({{"name", kind->name},
-                           {"usage_page", kind->usage_page},
-                           {"usage", kind->usage},
-                           {"input_length", kind->input_length},
-                           {"output_length", kind->output_length},
-                           {"feature_length", kind->feature_length},
-                           {"pdo", format("\\Device\\%08llx", tx.next_counter("pdo", 0x6b))}});
+    if (!kind) throw StoreError("unknown collection " + entry.dump());
+    json collection{{"name", kind->name},
+                    {"usage_page", kind->usage_page},
+                    {"usage", kind->usage},
+                    {"input_length", kind->input_length},
+                    {"output_length", kind->output_length},
+                    {"feature_length", kind->feature_length},
+                    {"pdo", format("\\Device\\%08llx", tx.next_counter("pdo", 0x6b))}};
+    if (entry.is_object() && entry.contains("description")) {
+      if (!entry["description"].is_string()) throw StoreError("collection description is not text: " + entry.dump());
+      collection["description"] = entry["description"];
+    }
+    collections.push_back(collection);
   }
   return collections;
 }

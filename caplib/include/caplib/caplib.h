@@ -117,7 +117,11 @@ CAPLIB_API void CAPLIB_CALL SetDoubleClickSpeed(void);
 
 #ifdef __cplusplus
 }  // extern "C"
+#endif
 
+#include "caplib/device_management.h"
+
+#ifdef __cplusplus
 // Exported under its C++ (mangled) name.
 CAPLIB_API void CAPLIB_CALL ClosePCTController(int index);
 #endif

@@ -37,6 +37,9 @@ std::optional<std::vector<Device>> list_devices(std::string_view device_class, b
 std::optional<std::string> description(std::string_view instance_id);
 std::optional<std::vector<std::string>> hardware_ids(std::string_view instance_id);
 std::optional<std::string> pdo_name(std::string_view instance_id);
+// The instance id of the device's parent (a HID collection's USB device);
+// nullopt for a device without one in the tree.
+std::optional<std::string> parent(std::string_view instance_id);
 
 // Configuration-manager results and device-node status.
 enum class CmResult : std::uint32_t { Success = 0, NoSuchDevnode = 13, NoSuchValue = 37, Failure = 0xFFFF };
@@ -66,7 +69,9 @@ bool reenumerate_root();
 enum class PendingResult { Idle, StillPending, Failed };
 PendingResult wait_for_installations(std::uint32_t wait_ms);
 
-// Driver update for every present device with the hardware id, from an INF.
+// Driver update for every present device with the hardware id, from an INF
+// that names its driver files in [SourceDisksFiles]; the package joins the
+// OEM INF store as oem<N>.inf.
 struct UpdateResult {
   bool ok = false;
   bool reboot_required = false;

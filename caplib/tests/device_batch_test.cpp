@@ -1,0 +1,80 @@
+// The device-console batch files: what they hold, what the device console
+// then does to the machine, and ids that may not stand in a batch line.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+#include <platform/process.h>
+
+#include "batch_files.h"
+#include "caplib/caplib.h"
+#include "device_machine.h"
+
+namespace caplib_device_test {
+namespace {
+
+// Batch files are written beside the running program: this test binary.
+std::string batch_file(const char* name) {
+  std::ifstream in(platform::process::own_directory() + name, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+const json kMouseController = json{"vendor", "digitizer", "mouse"};
+
+TEST_F(DeviceMachine, DisableAndEnableFilesNameEachUsbIdOnceAndTheConsoleFollowsThem) {
+  start(json::array({controller(false, kMouseController, 0x0100, 0x0101),
+                     controller(false, kMouseController, 0x0100, 0x0101),
+                     controller(false, kMouseController, 0x0100, 0x0102)}));
+  ASSERT_EQ(SetPCTDisableEnableFile(), 1);
+  EXPECT_EQ(batch_file("disable_pct.bat"),
+            "Devcon.exe disable \"USB\\VID_2575&PID_0101*\"\nDevcon.exe disable \"USB\\VID_2575&PID_0102*\"\n");
+  EXPECT_EQ(batch_file("enable_pct.bat"),
+            "Devcon.exe enable \"USB\\VID_2575&PID_0101*\"\nDevcon.exe enable \"USB\\VID_2575&PID_0102*\"\n");
+
+  EXPECT_EQ(DisablePCTDevice(), 0);
+  EXPECT_EQ(happenings("devcon"),
+            (std::vector<std::string>{"USB\\VID_2575&PID_0101\\5&1A2B3C4D&0&1 disable USB\\VID_2575&PID_0101*",
+                                      "USB\\VID_2575&PID_0101\\5&1A2B3C4E&0&1 disable USB\\VID_2575&PID_0101*",
+                                      "USB\\VID_2575&PID_0102\\5&1A2B3C4F&0&1 disable USB\\VID_2575&PID_0102*"}));
+  for (int n = 0; n < 3; ++n) EXPECT_EQ(GetCurrUSBStatus(n), 0) << n;
+  ReenumPCTDevice(0);
+  EXPECT_EQ(GetPCTTouchPanels(), 0) << "disabled USB devices start no collections";
+
+  EXPECT_EQ(EnablePCTDevice(), 0);
+  for (int n = 0; n < 3; ++n) EXPECT_EQ(GetCurrUSBStatus(n), 1) << n;
+  ReenumPCTDevice(0);
+  EXPECT_EQ(GetPCTTouchPanels(), 3);
+
+  start(json::array());
+  EXPECT_EQ(SetPCTDisableEnableFile(), 0) << "no controller";
+}
+
+TEST_F(DeviceMachine, MouseRemovalFileNamesEachMouseOnceAndRescanBringsThemBack) {
+  start(json::array({controller(false, kMouseController, 0x0100, 0x0101),
+                     controller(false, kMouseController, 0x0100, 0x0101),
+                     controller(false, kMouseController, 0x0100, 0x0102)}));
+  EXPECT_EQ(RemovePCTMouseDriver(), 0);
+  EXPECT_EQ(batch_file("remove_pct_mouse.bat"),
+            "Devcon.exe remove \"HID\\VID_2575&PID_0101&COL03\"\nDevcon.exe remove \"HID\\VID_2575&PID_0102&COL03\"\n");
+  EXPECT_EQ(events("devcon").size(), 3u) << "both mice of product 0101 match the first line";
+  ReenumPCTDevice(0);
+  EXPECT_EQ(GetMouseNumbers(), 0);
+
+  EXPECT_EQ(RescanPCTDevice(), 0);
+  EXPECT_EQ(batch_file("scandevice.bat"), "Devcon.exe rescan\n");
+  EXPECT_EQ(happenings("devcon").back(), "root rescan");
+  ReenumPCTDevice(0);
+  EXPECT_EQ(GetMouseNumbers(), 3);
+}
+
+TEST(BatchLines, IdsThatCouldChangeTheLineAreNeverWritten) {
+  const std::vector<std::string> ids = {"USB\\VID_2575&PID_0101",  "USB\\VID\"&calc&\"",  "USB\\%PATH%",
+                                        "USB\\VID^2575",           "USB\\VID|more",       "USB\\VID<in",
+                                        "USB\\VID>out",            "USB\\VID\r\nformat c:", "USB\\VID\nrescan"};
+  EXPECT_EQ(caplib::batch_lines("Devcon.exe disable \"%s*\"", ids),
+            std::vector<std::string>{"Devcon.exe disable \"USB\\VID_2575&PID_0101*\""});
+}
+
+}  // namespace
+}  // namespace caplib_device_test
