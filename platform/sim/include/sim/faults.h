@@ -9,5 +9,8 @@ namespace sim::faults {
 void set_key_denied(std::string_view key, bool denied);
 // The extended operating-system version query fails while this is set.
 void set_extended_version_fails(bool fails);
+// Device lists (of one class or of all classes) cannot be created while this is set.
+void set_device_lists_fail(bool fails);
+bool device_lists_fail();
 
 }  // namespace sim::faults
