@@ -47,6 +47,18 @@ std::string default_interface_path(std::size_t index) {
   return path;
 }
 
+std::string default_device_name(std::size_t index) { return "\\\\.\\DISPLAY" + std::to_string(index + 1); }
+
+// Device name and orientation (degrees) of each monitor: what a vendor library
+// reports when the profile gives it no answers of its own.
+std::vector<std::pair<std::string, int>> monitor_orientations() {
+  std::vector<std::pair<std::string, int>> out;
+  const json list = read_state("displays").value("monitors", json::array());
+  for (std::size_t i = 0; i < list.size(); ++i)
+    out.emplace_back(list[i].value("device_name", default_device_name(i)), list[i].value("orientation", 0));
+  return out;
+}
+
 }  // namespace
 
 std::vector<Monitor> monitors() {
@@ -55,9 +67,15 @@ std::vector<Monitor> monitors() {
   const json list = displays.value("monitors", json::array());
   for (std::size_t i = 0; i < list.size(); ++i) {
     const json& m = list[i];
-    out.push_back({rect_of(m), m.value("device_name", "\\\\.\\DISPLAY" + std::to_string(i + 1)),
+    out.push_back({rect_of(m), m.value("device_name", default_device_name(i)),
                    m.value("interface_path", default_interface_path(i)), m.value("primary", false)});
   }
+  return out;
+}
+
+std::vector<AttachedMonitor> attached_monitors() {
+  std::vector<AttachedMonitor> out;
+  for (const Monitor& m : monitors()) out.push_back({m.device_name + "\\Monitor0", m.interface_path});
   return out;
 }
 
@@ -65,7 +83,7 @@ std::optional<int> orientation(const std::string& device_name) {
   const json displays = read_state("displays");
   const json list = displays.value("monitors", json::array());
   for (std::size_t i = 0; i < list.size(); ++i)
-    if (list[i].value("device_name", "\\\\.\\DISPLAY" + std::to_string(i + 1)) == device_name)
+    if (list[i].value("device_name", default_device_name(i)) == device_name)
       return list[i].value("orientation", 0);
   return std::nullopt;
 }
@@ -103,26 +121,37 @@ bool vendor_a_present() { return read_state("displays").value("vendor_a", json::
 
 std::optional<VendorDisplay> vendor_a_display(int index) {
   const json a = read_state("displays").value("vendor_a", json::object());
-  const json list = a.value("displays", json::array());
-  if (!a.value("present", false) || index < 0 || index >= static_cast<int>(list.size())) return std::nullopt;
-  return VendorDisplay{list[index].value("display_name", ""), list[index].value("orientation", 0)};
+  if (!a.value("present", false) || index < 0) return std::nullopt;
+  std::vector<VendorDisplay> list;
+  if (a.contains("displays"))
+    for (const json& d : a["displays"]) list.push_back({d.value("display_name", ""), d.value("orientation", 0)});
+  else
+    for (const auto& [name, degrees] : monitor_orientations()) list.push_back({name, degrees});
+  if (index >= static_cast<int>(list.size())) return std::nullopt;
+  return list[static_cast<std::size_t>(index)];
 }
 
 bool vendor_b_present() { return read_state("displays").value("vendor_b", json::object()).value("present", false); }
 
 std::optional<std::vector<VendorAdapter>> vendor_b_adapters() {
   const json b = read_state("displays").value("vendor_b", json::object());
-  if (!b.value("present", false) || !b.contains("adapters")) return std::nullopt;
+  if (!b.value("present", false) || (b.contains("adapters") && b["adapters"].is_null())) return std::nullopt;
   std::vector<VendorAdapter> out;
-  for (const json& a : b["adapters"]) out.push_back({a.value("index", 0), a.value("display_name", "")});
+  if (b.contains("adapters"))
+    for (const json& a : b["adapters"]) out.push_back({a.value("index", 0), a.value("display_name", "")});
+  else
+    for (const auto& [name, degrees] : monitor_orientations()) out.push_back({static_cast<int>(out.size()), name});
   return out;
 }
 
 std::optional<std::vector<VendorMode>> vendor_b_modes() {
   const json b = read_state("displays").value("vendor_b", json::object());
-  if (!b.value("present", false) || !b.contains("modes")) return std::nullopt;
+  if (!b.value("present", false) || (b.contains("modes") && b["modes"].is_null())) return std::nullopt;
   std::vector<VendorMode> out;
-  for (const json& m : b["modes"]) out.push_back({m.value("adapter_index", 0), m.value("orientation", 0)});
+  if (b.contains("modes"))
+    for (const json& m : b["modes"]) out.push_back({m.value("adapter_index", 0), m.value("orientation", 0)});
+  else
+    for (const auto& [name, degrees] : monitor_orientations()) out.push_back({static_cast<int>(out.size()), degrees});
   return out;
 }
 

@@ -10,6 +10,7 @@
 #include "json_number.h"
 #include "pct_firmware.h"
 #include "registry_store.h"
+#include "sim/capfilt.h"
 #include "sim/events.h"
 #include "sim/hardware.h"
 #include "sim/store.h"
@@ -185,6 +186,7 @@ json status() {
   out["os"] = tx.state("os");
   out["displays"] = tx.state("displays");
   out["drivers"] = tx.state("drivers");
+  if (capfilt::installed()) out["capfilt"] = capfilt::held();
   out["installations"] = tx.state("installations");
   out["windows"] = json::array();
   auto st = tx.prepare("SELECT id, title, class FROM windows ORDER BY id");

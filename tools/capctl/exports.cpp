@@ -117,6 +117,14 @@ const std::map<std::string, Export>& exports() {
       {"SetEnable", numeric(&SetEnable)},
       {"SetHidEnable", numeric(&SetHidEnable)},
       {"SetEnableMouseSync", numeric(&SetEnableMouseSync)},
+      {"GetPCTScreens", numeric(&GetPCTScreens)},
+      {"GetPCTScreenRotation", numeric(&GetPCTScreenRotation)},
+      {"SendCurrDisplayNum", numeric(&SendCurrDisplayNum)},
+      {"GetFilterDriverNumbers", numeric(&GetFilterDriverNumbers)},
+      {"CheckPCTDigimonReg", numeric(&CheckPCTDigimonReg)},
+      {"GetPCTDigimonScreenNumReg", numeric(&GetPCTDigimonScreenNumReg)},
+      {"SetPCTDigiScreensReg", numeric(&SetPCTDigiScreensReg)},
+      {"SetAllPCTScreenNum", numeric(&SetAllPCTScreenNum)},
   };
   return table;
 }

@@ -10,13 +10,13 @@
 namespace velmora_sim {
 namespace {
 
-platform::display::Rect parse_rect(const std::string& text) {
-  platform::display::Rect r;
-  char end = 0;
-  if (std::sscanf(text.c_str(), "%d,%d,%d,%d%c", &r.left, &r.top, &r.right, &r.bottom, &end) != 4 ||
-      r.right <= r.left || r.bottom <= r.top)
-    throw CommandError("bad rectangle \"" + text + "\" (left,top,right,bottom with right > left, bottom > top)");
-  return r;
+// WIDTHxHEIGHT+LEFT+TOP with signed offsets: 1280x1024-1280+0 lies left of the origin.
+platform::display::Rect parse_geometry(const std::string& text) {
+  int width = 0, height = 0, left = 0, top = 0, used = 0;
+  if (std::sscanf(text.c_str(), "%dx%d%d%d%n", &width, &height, &left, &top, &used) != 4 ||
+      used != static_cast<int>(text.size()) || width <= 0 || height <= 0)
+    throw CommandError("bad geometry \"" + text + "\" (WIDTHxHEIGHT+LEFT+TOP, e.g. 1280x1024-1280+0)");
+  return {left, top, left + width, top + height};
 }
 
 template <class Change>
@@ -34,14 +34,13 @@ void change(Change&& body) {
 void add_display_layout_commands(CLI::App& app) {
   auto* display_cmd = app.get_subcommand("display");
 
-  auto* layout_cmd = display_cmd->add_subcommand("layout", "Replace the monitors by these rectangles");
-  static std::vector<std::string> rects;
-  layout_cmd->add_option("rects", rects, "left,top,right,bottom per monitor (\\\\.\\DISPLAY1, 2, ... in order)")
-      ->required()
-      ->allow_extra_args(false);
+  auto* layout_cmd = display_cmd->add_subcommand("layout", "Replace the monitors by these geometries");
+  static std::vector<std::string> geometries;
+  layout_cmd->add_option("geometries", geometries, "WIDTHxHEIGHT+LEFT+TOP per monitor (\\\\.\\DISPLAY1, 2, ... in order)")
+      ->required();
   layout_cmd->callback([] {
     std::vector<platform::display::Rect> parsed;
-    for (const auto& text : rects) parsed.push_back(parse_rect(text));
+    for (const auto& text : geometries) parsed.push_back(parse_geometry(text));
     change([&] { sim::displays::set_layout(parsed); });
   });
 

@@ -115,6 +115,26 @@ CAPLIB_API void CAPLIB_CALL SetDoubleClick(void);
 CAPLIB_API void CAPLIB_CALL SetDoubleClickArea(void);
 CAPLIB_API void CAPLIB_CALL SetDoubleClickSpeed(void);
 
+// Display mapping and rotation. Displays are numbered 0-8 in the platform's
+// monitor order; a controller's screen number is such a number.
+// Display count 0-9; also tells the filter driver and the registry where
+// every display lies and each controller its display and rotation.
+CAPLIB_API int CAPLIB_CALL GetPCTScreens(void);
+CAPLIB_API int CAPLIB_CALL GetPCTScreenArea(int display, int* left, int* top, int* right, int* bottom);
+// 0 none, 1 90°, 2 180°, 3 270° (counter-clockwise).
+CAPLIB_API int CAPLIB_CALL GetPCTScreenRotation(int display);
+CAPLIB_API int CAPLIB_CALL SendCurrDisplayNum(int index);
+// Filter-driver installations 0-255; -1 when its control device does not answer.
+CAPLIB_API int CAPLIB_CALL GetFilterDriverNumbers(void);
+// Pen-display assignment.
+CAPLIB_API int CAPLIB_CALL CheckPCTDigimonReg(int index);
+// Display number the assignment names, or -1.
+CAPLIB_API int CAPLIB_CALL GetPCTDigimonScreenNumReg(int index);
+CAPLIB_API int CAPLIB_CALL SetPCTDigiScreensReg(int index, int display);
+// Adopts every controller's assigned display as its screen number; returns
+// that of controller index, or -1.
+CAPLIB_API int CAPLIB_CALL SetAllPCTScreenNum(int index);
+
 #ifdef __cplusplus
 }  // extern "C"
 #endif

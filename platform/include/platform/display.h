@@ -22,6 +22,15 @@ struct Monitor {
 // Monitors in enumeration order.
 std::vector<Monitor> monitors();
 
+// The monitors attached to each display adapter, adapter by adapter, asked for
+// their device-interface names: device name \\.\DISPLAY1\Monitor0 and the
+// monitor's interface path.
+struct AttachedMonitor {
+  std::string device_name;
+  std::string interface_path;
+};
+std::vector<AttachedMonitor> attached_monitors();
+
 // Current orientation of a display in degrees (0, 90, 180, 270); nullopt when unreadable.
 std::optional<int> orientation(const std::string& device_name);
 
