@@ -1,0 +1,67 @@
+// Localization of the settings program: the shared language state, the caption
+// reader, the language catalogue "language.ini" and the language choice at
+// start-up and on a change of the selector. No window code: the main window
+// fills its selector and re-labels its rows and pages from what this returns.
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/process.h"
+#include "ui/font.h"
+
+// The current language: its id, its text file and the font all translated texts use.
+extern std::uint16_t LanguageID;
+extern std::filesystem::path LanguageFile;
+extern ui::Font AppFont;
+
+// One caption from LanguageFile, at most 4095 characters; fallback when the key
+// or the file is missing.
+std::wstring ReadLangString(std::wstring_view section, std::wstring_view key, std::wstring_view fallback = {});
+
+// The catalogue "language.ini" in the program's folder (a folder path with its
+// trailing separator).
+class LanguageCatalog {
+ public:
+  explicit LanguageCatalog(std::string folder = platform::process::own_directory());
+
+  const std::string& folder() const { return folder_; }
+  std::filesystem::path path() const;
+
+  std::wstring Read(std::wstring_view section, std::wstring_view key, std::wstring_view fallback = {}) const;
+  bool Write(std::wstring_view section, std::wstring_view key, std::wstring_view value) const;
+  // Key names of a section in file order; empty when the file or section is missing.
+  std::vector<std::wstring> Keys(std::wstring_view section) const;
+
+  // The text file of a language: its "INIFILE" value without a leading ".\",
+  // in the program's folder. An empty value names the folder itself.
+  std::filesystem::path TextFileOf(std::wstring_view language_key) const;
+  // A point font of the language's "FONT SIZE" with the face "DEFAULT".
+  ui::Font FontOf(std::wstring_view language_key) const;
+
+ private:
+  std::string folder_;
+};
+
+// Decimal text-to-integer conversion: optional blanks and sign, then digits;
+// no digits give 0, values beyond the int range are clamped.
+int DecimalValue(std::wstring_view text);
+
+// The language the system language stands for: the representative of the
+// group that lists the id, or the id itself.
+std::uint16_t LanguageOfSystem(std::uint16_t system_language);
+
+// Chooses the language at start-up (the remembered index, else the system
+// language's, else English), sets LanguageID, LanguageFile and AppFont, and
+// returns the index to select in the selector.
+int SetUpLanguage(const LanguageCatalog& catalog = LanguageCatalog());
+
+// The selector's entries: the names of "LANGUAGES" in file order.
+std::vector<std::wstring> LanguageSelectorEntries(const LanguageCatalog& catalog = LanguageCatalog());
+
+// The user picked selector entry index: switches LanguageID, LanguageFile and
+// AppFont and remembers the choice. False, with nothing changed, when index
+// names no language (for example CB_ERR from an empty selector).
+bool ChangeLanguage(int index, const LanguageCatalog& catalog = LanguageCatalog());
