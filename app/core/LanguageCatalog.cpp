@@ -6,12 +6,19 @@
 
 #include "Localization.h"
 #include "platform/os.h"
+#include "platform/process.h"
 #include "platform/profile.h"
+
+std::string LanguageFolder;
 
 namespace {
 // Keeps the font arithmetic in range whatever the catalogue says.
 constexpr long long kLargestFontPoints = 1000;
 }  // namespace
+
+std::string ProgramLanguageFolder() {
+  return LanguageFolder.empty() ? platform::process::own_directory() : LanguageFolder;
+}
 
 LanguageCatalog::LanguageCatalog(std::string folder) : folder_(std::move(folder)) {}
 

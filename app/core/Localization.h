@@ -9,7 +9,6 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/process.h"
 #include "ui/font.h"
 
 // The current language: its id, its text file and the font all translated texts use.
@@ -21,11 +20,16 @@ extern ui::Font AppFont;
 // or the file is missing.
 std::wstring ReadLangString(std::wstring_view section, std::wstring_view key, std::wstring_view fallback = {});
 
-// The catalogue "language.ini" in the program's folder (a folder path with its
-// trailing separator).
+// The folder that holds "language.ini", with its trailing separator: the
+// running program's own unless LanguageFolder names another (tests point it at
+// a copy of the shipped files, so that a remembered choice stays theirs).
+extern std::string LanguageFolder;
+std::string ProgramLanguageFolder();
+
+// The catalogue "language.ini" in the program's folder.
 class LanguageCatalog {
  public:
-  explicit LanguageCatalog(std::string folder = platform::process::own_directory());
+  explicit LanguageCatalog(std::string folder = ProgramLanguageFolder());
 
   const std::string& folder() const { return folder_; }
   std::filesystem::path path() const;

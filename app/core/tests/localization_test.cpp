@@ -10,6 +10,7 @@
 
 #include "Localization.h"
 #include "platform/os.h"
+#include "platform/process.h"
 #include "platform/profile.h"
 #include "velmora_test/machine_test.h"
 
@@ -32,6 +33,7 @@ class LocalizationTest : public velmora_test::MachineTest {
   }
 
   void TearDown() override {
+    LanguageFolder.clear();
     std::error_code ignored;
     fs::remove_all(folder_, ignored);
     MachineTest::TearDown();
@@ -182,6 +184,15 @@ TEST_F(LocalizationTest, CaptionIsCutAtTheReadersBuffer) {
   EXPECT_EQ(ReadLangString(L"S", L"K"), std::wstring(4095, L'x'));
   EXPECT_EQ(ReadLangString(L"S", L"missing"), L"");
   EXPECT_EQ(ReadLangString(L"S", L"missing", L"Display Roration"), L"Display Roration");
+}
+
+TEST_F(LocalizationTest, ProgramCatalogIsBesideTheProgramUnlessPointedElsewhere) {
+  EXPECT_EQ(LanguageCatalog().path(), fs::path(platform::process::own_directory() + "language.ini"));
+  WriteCatalog({"0409", "0407"}, "1");
+  LanguageFolder = folder_;
+  EXPECT_EQ(SetUpLanguage(), 1);
+  EXPECT_EQ(Title(), L"Title 0407");
+  EXPECT_EQ(LanguageSelectorEntries(), (std::vector<std::wstring>{L"Name 0409", L"Name 0407"}));
 }
 
 // Every section and key the settings program reads.
