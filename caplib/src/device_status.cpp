@@ -74,42 +74,54 @@ int driver_status(const Flags& f) { return f.mouse_driver ? kComplete : kInstall
 
 bool has_rev_3100(const Seen& c) { return c.hardware_id.find("REV_3100") != std::string_view::npos; }
 
-// A configuration collection of a class-1 controller: accepted (MIC) unless
-// the system cares about its driver and the driver is not the input configuration one.
-std::optional<Step> class1_configuration(const Seen& c, Flags& f, const OsInfo& os) {
+// A configuration collection: systems that accept any driver for it set MIC;
+// elsewhere one without the input-configuration driver ends the device with
+// `wrong`, and one with it sets MIC only when `fitting_sets_mic`.
+std::optional<Step> configuration_rule(const Seen& c, Flags& f, const OsInfo& os, int wrong, bool fitting_sets_mic) {
   if (c.kind != Kind::Configuration) return std::nullopt;
-  if (!os.accepts_configuration() && !c.within(kInputConfigurationText)) return Step{kRedetectUsb, true};
-  f.mic = true;
+  if (os.accepts_configuration()) {
+    f.mic = true;
+    return std::nullopt;
+  }
+  if (!c.within(kInputConfigurationText)) return Step{wrong, true};
+  if (fitting_sets_mic) f.mic = true;
   return std::nullopt;
+}
+
+// A lone collection of a class-0 controller: an unnamed touch points at the
+// filter driver, a named one gets `touch_status`; a lone mouse has the wrong driver.
+Rule class0_single(int touch_status) {
+  return [touch_status](const Seen& c, Flags&) -> Step {
+    if (c.kind == Kind::Touch) return {c.within(kMouseDriverText) ? kRemoveFilterDriver : touch_status, false};
+    if (c.kind == Kind::Mouse) return {kWrongHidDriver, false};
+    return {};
+  };
+}
+
+// Two collections of a class-0 controller: a touch points at the filter
+// driver; a second collection with the input-configuration text (where the
+// system cares, when `os_matters`) is wrong; vendor and mouse give `pair_status`.
+Rule class0_pair(const OsInfo& os, bool os_matters, int pair_status) {
+  const bool check_configuration = !os_matters || !os.accepts_configuration();
+  return [check_configuration, pair_status](const Seen& c, Flags& f) -> Step {
+    if (c.kind == Kind::Touch) return {kRemoveFilterDriver, true};
+    if (c.kind == Kind::Mouse) f.mouse = true;
+    if (c.kind == Kind::Vendor) f.vendor = true;
+    if (c.position == 1) {
+      if (check_configuration && c.within(kInputConfigurationText)) return {kWrongHidDriver, true};
+      if (f.vendor && f.mouse) return {pair_status, true};
+    }
+    return {};
+  };
 }
 
 Rule class0_rule(int count, const OsInfo& os) {
   switch (count) {
-    case 1:
-      return [](const Seen& c, Flags&) -> Step {
-        if (c.kind == Kind::Touch) return {c.within(kMouseDriverText) ? kRemoveFilterDriver : kSetHybrid, false};
-        if (c.kind == Kind::Mouse) return {kWrongHidDriver, false};
-        return {};
-      };
-    case 2:
-      return [os](const Seen& c, Flags& f) -> Step {
-        if (c.kind == Kind::Touch) return {kRemoveFilterDriver, true};
-        if (c.kind == Kind::Mouse) f.mouse = true;
-        if (c.kind == Kind::Vendor) f.vendor = true;
-        if (c.position == 1) {
-          if (!os.accepts_configuration() && c.within(kInputConfigurationText)) return {kWrongHidDriver, true};
-          if (f.vendor && f.mouse) return {kSetHybrid, true};
-        }
-        return {};
-      };
+    case 1: return class0_single(kSetHybrid);
+    case 2: return class0_pair(os, true, kSetHybrid);
     case 3:
       return [os](const Seen& c, Flags& f) -> Step {
-        if (c.kind == Kind::Configuration) {
-          if (os.accepts_configuration())
-            f.mic = true;
-          else if (!c.within(kInputConfigurationText))
-            return {kWrongHidDriver, true};
-        }
+        if (auto stop = configuration_rule(c, f, os, kWrongHidDriver, false)) return *stop;
         if (c.kind == Kind::Touch && !c.description.empty()) f.touch = true;
         if (c.kind == Kind::Mouse) note_mouse(c, f);
         if (c.named_within(kInputConfigurationText)) f.mic = true;
@@ -133,7 +145,7 @@ Rule class1_rule(int count, const OsInfo& os) {
     case 3:
       return [os](const Seen& c, Flags& f) -> Step {
         note_touch_pen_vendor_mouse(c, f);
-        if (auto stop = class1_configuration(c, f, os)) return *stop;
+        if (auto stop = configuration_rule(c, f, os, kRedetectUsb, true)) return *stop;
         if (c.kind == Kind::Blank && c.within(kInputConfigurationText)) f.mic = true;
         if (c.position != 2) return {};
         if (!has_rev_3100(c)) {
@@ -146,7 +158,7 @@ Rule class1_rule(int count, const OsInfo& os) {
       };
     case 4:
       return [os](const Seen& c, Flags& f) -> Step {
-        if (auto stop = class1_configuration(c, f, os)) return *stop;
+        if (auto stop = configuration_rule(c, f, os, kRedetectUsb, true)) return *stop;
         if (c.kind == Kind::Blank && c.within(kInputConfigurationText)) f.mic = true;
         if (c.kind == Kind::Pen) f.pen = true;
         if (c.kind == Kind::Mouse) note_mouse(c, f);
@@ -161,31 +173,11 @@ Rule class1_rule(int count, const OsInfo& os) {
 
 Rule class0_desc_rule(int count, const OsInfo& os) {
   switch (count) {
-    case 1:
-      return [](const Seen& c, Flags&) -> Step {
-        if (c.kind == Kind::Touch) return {c.within(kMouseDriverText) ? kRemoveFilterDriver : kComplete, false};
-        if (c.kind == Kind::Mouse) return {kWrongHidDriver, false};
-        return {};
-      };
-    case 2:
-      return [](const Seen& c, Flags& f) -> Step {
-        if (c.kind == Kind::Touch) return {kRemoveFilterDriver, true};
-        if (c.kind == Kind::Mouse) f.mouse = true;
-        if (c.kind == Kind::Vendor) f.vendor = true;
-        if (c.position == 1) {
-          if (c.within(kInputConfigurationText)) return {kWrongHidDriver, true};
-          if (f.vendor && f.mouse) return {kComplete, true};
-        }
-        return {};
-      };
+    case 1: return class0_single(kComplete);
+    case 2: return class0_pair(os, false, kComplete);
     case 3:
       return [os](const Seen& c, Flags& f) -> Step {
-        if (c.kind == Kind::Configuration) {
-          if (os.accepts_configuration())
-            f.mic = true;
-          else if (!c.within(kInputConfigurationText))
-            return {kWrongHidDriver, true};
-        }
+        if (auto stop = configuration_rule(c, f, os, kWrongHidDriver, false)) return *stop;
         if (c.kind == Kind::Touch) f.touch = true;
         if (c.kind == Kind::Mouse) f.mouse = true;
         if (c.within(kInputConfigurationText)) f.mic = true;
@@ -218,12 +210,7 @@ Rule class1_desc_rule(int count, const OsInfo& os) {
       };
     case 4:
       return [os](const Seen& c, Flags& f) -> Step {
-        if (c.kind == Kind::Configuration) {
-          if (os.accepts_configuration())
-            f.mic = true;
-          else if (!c.within(kInputConfigurationText))
-            return {kWrongHidDriver, true};
-        }
+        if (auto stop = configuration_rule(c, f, os, kWrongHidDriver, false)) return *stop;
         if (c.kind == Kind::Mouse) {
           if (!c.within(kHidMouseText) && !c.within(kMouseDriverText)) return {kWrongHidDriver, true};
           f.mouse = true;

@@ -21,11 +21,13 @@ std::string batch_file(const char* name) {
 }
 
 const json kMouseController = json{"vendor", "digitizer", "mouse"};
+// Two controllers of one product, then one of another.
+const json kTwoProducts = json::array({controller(false, kMouseController, 0x0100, 0x0101),
+                                       controller(false, kMouseController, 0x0100, 0x0101),
+                                       controller(false, kMouseController, 0x0100, 0x0102)});
 
 TEST_F(DeviceMachine, DisableAndEnableFilesNameEachUsbIdOnceAndTheConsoleFollowsThem) {
-  start(json::array({controller(false, kMouseController, 0x0100, 0x0101),
-                     controller(false, kMouseController, 0x0100, 0x0101),
-                     controller(false, kMouseController, 0x0100, 0x0102)}));
+  start(kTwoProducts);
   ASSERT_EQ(SetPCTDisableEnableFile(), 1);
   EXPECT_EQ(batch_file("disable_pct.bat"),
             "Devcon.exe disable \"USB\\VID_2575&PID_0101*\"\nDevcon.exe disable \"USB\\VID_2575&PID_0102*\"\n");
@@ -51,9 +53,7 @@ TEST_F(DeviceMachine, DisableAndEnableFilesNameEachUsbIdOnceAndTheConsoleFollows
 }
 
 TEST_F(DeviceMachine, MouseRemovalFileNamesEachMouseOnceAndRescanBringsThemBack) {
-  start(json::array({controller(false, kMouseController, 0x0100, 0x0101),
-                     controller(false, kMouseController, 0x0100, 0x0101),
-                     controller(false, kMouseController, 0x0100, 0x0102)}));
+  start(kTwoProducts);
   EXPECT_EQ(RemovePCTMouseDriver(), 0);
   EXPECT_EQ(batch_file("remove_pct_mouse.bat"),
             "Devcon.exe remove \"HID\\VID_2575&PID_0101&COL03\"\nDevcon.exe remove \"HID\\VID_2575&PID_0102&COL03\"\n");

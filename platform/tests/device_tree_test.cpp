@@ -46,7 +46,7 @@ TEST_F(DeviceTreeTest, CollectionsAnswerIdentityAndNodeProperties) {
   } cases[] = {
       {0, 0xFF00, 0x8801, 64, "HID\\VID_2575&PID_0101&COL01\\7&2A3B4C5D&0&0000", "HID-compliant vendor-defined device"},
       {1, 0x0D, 0x04, 64, "HID\\VID_2575&PID_0101&COL02\\7&2A3B4C5D&0&0001", "HID-compliant touch screen"},
-      {2, 0x01, 0x02, 0, "HID\\VID_2575&PID_0101&COL03\\7&2A3B4C5D&0&0002", "HID-compliant mouse"},
+      {2, 0x01, 0x02, 0, "HID\\VID_2575&PID_0101&COL03\\7&2A3B4C5D&0&0002", "Ambrel PCT Touch Mouse Driver"},  // the demo has the PCT filter driver
       {6, 0x0D, 0x0E, 8, "HID\\VID_2575&PID_0102&COL04\\7&2A3B4C5E&0&0003", "Microsoft Input Configuration Device"},
   };
   const auto list = hid::list_interfaces().value();
