@@ -1,0 +1,51 @@
+// The settings program's calls into caplib (pct::) and reslib (res::), each
+// taken under the library lock. The two libraries' headers cannot meet in one
+// translation unit, so callers see only these declarations.
+#pragma once
+#include <string>
+
+namespace pct {
+int ServicePackStopChkDevChg();
+int ServicePackStartChkDevChg();
+int InitialPCTReslib(int get_screens, int ignored);
+int ReenumPCTDevice(int ignored);
+int GetPCTTouchPanels();
+unsigned GetUSBNumbers();
+int CheckPCTDevice();
+int GetPCTScreens();
+int WriteToFlash(int index);
+int GetCurrAllParamasReg(int index);
+int GetCurrAllParamasFlash(int index);
+int GetCurrXMLID(int index);
+unsigned char GetPCTScreenNumber(int index);
+unsigned short GetXMLID1(int index);
+unsigned short GetXMLID2(int index);
+int GetPCTScreenRotation(int display);
+}  // namespace pct
+
+namespace res {
+using Handle = long long;
+constexpr Handle kInvalidHandle = -1;
+// Kinds of a handle, by its low 32 bits.
+bool IsUsbHandle(Handle h);
+bool IsSerialHandle(Handle h);
+
+int InitialReslib(int usb_only, int port);
+int ReenumDevice();
+int GetTouchPanels();
+int GetHIDTouchPanels();
+int FilterDriverInstallNumber();
+int ExecuteApplication(const char* command_line, int hidden);
+int AutoSetTouchMode();
+int ScanAllDevice();
+Handle OpenController(int index);
+int CloseController(Handle h);
+int ChkSerDevExist(Handle h);
+// The ANSI name (at most `size` bytes with its zero) as wide text.
+std::wstring GetControllerName(int index, int size);
+int MatchFlashAndRegData(int index);
+int SetCloneImageReg(int on);
+int GetScreens();
+int GetAutoSensorType(Handle h);
+int GetResScreenRotation(int display);
+}  // namespace res

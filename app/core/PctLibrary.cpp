@@ -1,0 +1,24 @@
+#include "LibraryLock.h"
+#include "Libraries.h"
+#include "caplib/caplib.h"
+
+namespace pct {
+int ServicePackStopChkDevChg() { return LibCall(::ServicePackStopChkDevChg); }
+int ServicePackStartChkDevChg() { return LibCall(::ServicePackStartChkDevChg); }
+int InitialPCTReslib(int get_screens, int ignored) {
+  return LibCall([&] { return ::InitialPCTReslib(get_screens, ignored); });
+}
+int ReenumPCTDevice(int ignored) { return LibCall([&] { return ::ReenumPCTDevice(ignored); }); }
+int GetPCTTouchPanels() { return LibCall(::GetPCTTouchPanels); }
+unsigned GetUSBNumbers() { return LibCall(::GetUSBNumbers); }
+int CheckPCTDevice() { return LibCall(::CheckPCTDevice); }
+int GetPCTScreens() { return LibCall(::GetPCTScreens); }
+int WriteToFlash(int index) { return LibCall([&] { return ::WriteToFlash(index); }); }
+int GetCurrAllParamasReg(int index) { return LibCall([&] { return ::GetCurrAllParamasReg(index); }); }
+int GetCurrAllParamasFlash(int index) { return LibCall([&] { return ::GetCurrAllParamasFlash(index); }); }
+int GetCurrXMLID(int index) { return LibCall([&] { return ::GetCurrXMLID(index); }); }
+unsigned char GetPCTScreenNumber(int index) { return LibCall([&] { return ::GetPCTScreenNumber(index); }); }
+unsigned short GetXMLID1(int index) { return LibCall([&] { return ::GetXMLID1(index); }); }
+unsigned short GetXMLID2(int index) { return LibCall([&] { return ::GetXMLID2(index); }); }
+int GetPCTScreenRotation(int display) { return LibCall([&] { return ::GetPCTScreenRotation(display); }); }
+}  // namespace pct

@@ -1,0 +1,23 @@
+#include "TestListApp.h"
+
+#include "AppState.h"
+#include "Libraries.h"
+#include "TestListDlg.h"
+
+bool CTestListApp::Start() {
+  bool already_existed = false;
+  instance_ = platform::sync::NamedMutex::create("Velmora_exe", already_existed);
+  if (already_existed) return false;
+  pct::ServicePackStopChkDevChg();
+  res::InitialReslib(0, -1);
+  pct::InitialPCTReslib(0, 1);
+  ScanEvent = platform::sync::Event::create("VelmoraScanDevice", false);
+  return true;
+}
+
+bool CTestListApp::InitInstance() {
+  if (!Start()) return false;
+  CTestListDlg dlg;
+  dlg.DoModal();
+  return true;
+}

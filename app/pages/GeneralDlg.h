@@ -1,0 +1,15 @@
+// The resistive information page: the program's version, the controller's
+// firmware, interface, sensor type, display and rotation.
+#pragma once
+#include "SettingsPage.h"
+
+class GeneralDlg : public SettingsPage {
+ public:
+  GeneralDlg();
+  void UpdateGUILanguage() override;
+  void ShowPage() override;
+
+ protected:
+  // The first refresh comes with the first paint.
+  bool OnInitDialog() override;
+};
