@@ -2,6 +2,7 @@
 // the marker files it leaves.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <future>
 #include <thread>
 
@@ -78,6 +79,24 @@ TEST_F(CapCheck, DefaultReportsFirmwareThatTakesNoDefaults) {
   for (const char* id : {"pct1", "pct2"}) ASSERT_TRUE(sim::hardware::set_fault(id, "refuse-mode-switch", reason)) << reason;
   EXPECT_EQ(run("capcheck", {"--default--"}).exit_code, 1);
   EXPECT_EQ(marker("not.txt"), "not support the fw");
+  EXPECT_EQ(marker("pass.txt"), "ok");
+}
+
+TEST_F(CapCheck, EndsTheLoopAfter61ChecksThatNeverSettle) {
+  json unsettled = pct(0x30120183, {"vendor", "digitizer", "mouse"});
+  unsettled["rev"] = 0x0100;  // its filter driver is removed again at every check
+  start(json::array({unsettled}), {"capfilt"});
+  EXPECT_EQ(run("capcheck", {"default"}).exit_code, 1);
+  EXPECT_EQ(count("pnp", "root", "reenumerate"), 61);
+  EXPECT_EQ(marker("pass.txt"), "ok");
+  EXPECT_EQ(marker("not.txt"), std::nullopt) << "the defaults are written after the last check";
+}
+
+TEST_F(CapCheck, PreviousReadsFlashWhenNoParametersAreSaved) {
+  start(json::array({pct()}), {"capfilt"});
+  EXPECT_EQ(run("capcheck", {"previous"}).exit_code, 1);
+  const auto sent = reports_sent("pct1");
+  EXPECT_TRUE(std::any_of(sent.begin(), sent.end(), [](const std::string& r) { return r.starts_with("06 A1 22"); }));
   EXPECT_EQ(marker("pass.txt"), "ok");
 }
 

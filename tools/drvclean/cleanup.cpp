@@ -1,8 +1,38 @@
 #include "cleanup.h"
 
 #include "driver_groups.h"
+#include "driver_packages.h"
 
 namespace drvclean {
+namespace {
+
+void remove_mouse_packages(const DriverGroup& group) {
+  for (const char* file : group.mouse_files) remove_packages_of(file);
+}
+
+// Removes the mouse drivers when no filter package is installed (with the
+// group's older mouse packages) or when it is older than the shipped one
+// (with the filter package); true when it removed something.
+bool remove_outdated(const DriverGroup& group) {
+  const auto installed = installed_version(group.filter_file);
+  if (!installed) {
+    remove_mouse_packages(group);
+  } else if (older_than_shipped(*installed, group.shipped_package)) {
+    remove_packages_of(group.filter_file);
+  } else {
+    return false;
+  }
+  group.remove_mouse_driver();
+  return true;
+}
+
+void force_remove(const DriverGroup& group) {
+  remove_packages_of(group.filter_file);
+  remove_mouse_packages(group);
+  group.remove_mouse_driver();
+}
+
+}  // namespace
 
 unsigned parse_type(std::string_view argument) {
   if (argument.empty() || argument[0] < '0' || argument[0] > '7') return 0;
@@ -34,11 +64,11 @@ int clean(unsigned type, Mode mode) {
 
   bool removed = false;
   if (mode == Mode::Remove) {
-    if (type & kResistiveUsb) removed = remove_outdated_resistive() || removed;
-    if (type & kPct) removed = remove_outdated_pct() || removed;
+    if (type & kResistiveUsb) removed = remove_outdated(kResistiveUsbGroup) || removed;
+    if (type & kPct) removed = remove_outdated(kPctGroup) || removed;
   } else if (mode == Mode::Force) {
-    if (type & kResistiveUsb) force_remove_resistive();
-    if (type & kPct) force_remove_pct();
+    if (type & kResistiveUsb) force_remove(kResistiveUsbGroup);
+    if (type & kPct) force_remove(kPctGroup);
     removed = (type & (kResistiveUsb | kPct)) != 0;
   }
 
