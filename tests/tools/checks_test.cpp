@@ -2,6 +2,8 @@
 // file and exit code for each situation.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <sim/faults.h>
 #include <sim/hardware.h>
 
@@ -104,6 +106,24 @@ TEST_F(BeepCheckMachine, AnswersPresentWhenTheDeviceListCannotBeMade) {
   sim::faults::set_device_lists_fail(true);
   const auto run = this->run("beepcheck");
   expect_answer(run, marker("beep.txt"), kBeep);
+}
+
+// A marker path taken by a directory cannot be written; the answer stands.
+TEST_F(BeepCheckMachine, AnswersAlthoughTheMarkerCannotBeWritten) {
+  start(json::array({panel_with({beep_collection("vendor", "Touch Panel Beep Device")})}), {"ResFilt"});
+  std::filesystem::create_directory("beep.txt");
+  std::filesystem::create_directory("filter.txt");
+  const auto beep = run("beepcheck");
+  EXPECT_EQ(beep.out, kBeep.out);
+  EXPECT_EQ(beep.exit_code, kBeep.exit_code);
+  EXPECT_TRUE(beep.err.empty()) << beep.err;
+
+  sim::hardware::update(sim::hardware::records().front()["id"].get<std::string>(),
+                        [](json& panel) { panel["controller"]["filter"] = true; });
+  const auto filter = run("resfiltcheck");
+  EXPECT_EQ(filter.out, kFilterWorks.out);
+  EXPECT_EQ(filter.exit_code, kFilterWorks.exit_code);
+  EXPECT_TRUE(filter.err.empty()) << filter.err;
 }
 
 }  // namespace
