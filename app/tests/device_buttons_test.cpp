@@ -1,0 +1,100 @@
+// Device buttons: names, selection with the save of the previous controller,
+// and paging.
+#include "AppState.h"
+#include "frame_fixture.h"
+#include "resource.h"
+#include "ui/headless.h"
+
+namespace {
+
+class DeviceButtonsTest : public FrameTest {};
+
+TEST_F(DeviceButtonsTest, OneResistiveAndOnePctController) {
+  plug(ResistiveUsb());
+  plug(Pct());
+  StartWithDevices();
+  const auto names = ButtonTexts();
+  ASSERT_EQ(names.size(), 2u);
+  EXPECT_EQ(names[1], L"PCTTOUCH0");
+  EXPECT_EQ(ActiveDevice, 1);
+  EXPECT_EQ(PCTFlag, 0) << "the first device, a resistive one, is active";
+  EXPECT_EQ(dlg->pm_devices[0]->selected, 1);
+  ClickButton(2);
+  EXPECT_EQ(ActiveDevice, 1);
+  EXPECT_EQ(PCTFlag, 1);
+  EXPECT_EQ(ShownPage(), &dlg->pct_general);
+  EXPECT_EQ(RowTexts().size(), 3u);
+  EXPECT_EQ(dlg->pm_devices[0]->selected, 0);
+  EXPECT_EQ(dlg->pm_devices[1]->selected, 1);
+}
+
+TEST_F(DeviceButtonsTest, SwitchingFromPctToResistiveSavesThePctControllerFirst) {
+  plug(ResistiveUsb());
+  const std::string pct_id = plug(Pct());
+  StartWithDevices();
+  ClickButton(2);
+  ASSERT_EQ(PCTFlag, 1);
+  mark_events();
+  ClickButton(1);
+  EXPECT_EQ(PCTFlag, 0);
+  EXPECT_EQ(ActiveDevice, 1);
+  EXPECT_FALSE(reports_sent(pct_id).empty() && reports_answered(pct_id).empty())
+      << "the PCT controller's flash is compared and written before the switch";
+  EXPECT_EQ(ShownPage(), &dlg->general);
+}
+
+struct PagingCase {
+  int resistive, pct;
+  bool arrows;
+};
+
+TEST_F(DeviceButtonsTest, FourFiveAndTenDevicesPageByFour) {
+  for (const PagingCase c : {PagingCase{1, 3, false}, PagingCase{2, 3, true}, PagingCase{5, 5, true}}) {
+    reinit(profile());
+    ResetAppState();
+    for (int i = 0; i < c.resistive; ++i) plug(ResistiveUsb());
+    for (int i = 0; i < c.pct; ++i) plug(Pct("0x010" + std::to_string(i + 1)));
+    StartWithDevices();
+    const int n = c.resistive + c.pct;
+    ASSERT_EQ(static_cast<int>(dlg->pm_devices.size()), n) << n << " devices";
+    EXPECT_EQ(dlg->GetDlgItem(IDC_NEXT_DEVICES)->IsShown(), c.arrows) << n;
+    EXPECT_EQ(dlg->GetDlgItem(IDC_PREV_DEVICES)->IsShown(), c.arrows) << n;
+    auto shown = [&] {
+      std::vector<int> ids;
+      for (const auto& b : dlg->pm_devices)
+        if (b->IsShown()) ids.push_back(b->GetDlgCtrlID() - IDC_DEVICE_BUTTON_FIRST + 1);
+      return ids;
+    };
+    EXPECT_EQ(shown().size(), static_cast<std::size_t>(std::min(n, 4)));
+    if (n == 5) {
+      dlg->Command(IDC_NEXT_DEVICES, ui::BN_CLICKED);
+      EXPECT_EQ(shown(), std::vector<int>{5});
+      dlg->Command(IDC_PREV_DEVICES, ui::BN_CLICKED);
+      EXPECT_EQ(shown(), (std::vector<int>{1, 2, 3, 4}));
+    }
+    if (n == 10) {
+      for (int i = 0; i < 3; ++i) dlg->Command(IDC_NEXT_DEVICES, ui::BN_CLICKED);
+      EXPECT_EQ(dlg->DevicePage, 2);
+      EXPECT_EQ(shown(), std::vector<int>{9}) << "button 10 exists but is never shown";
+    }
+    dlg->DestroyWindow();
+    app.reset();
+  }
+}
+
+TEST_F(DeviceButtonsTest, DrawsTheSelectedButtonSunkenWithItsTextShifted) {
+  plug(Pct());
+  plug(Pct("0x0102"));
+  StartWithDevices();
+  ui::PumpMessages();
+  const auto edge_of = [](const CToggleButton& b) {
+    for (const auto& op : ui::headless::Drawing(b))
+      if (op.kind == ui::headless::DrawOp::Kind::Edge) return op.edge;
+    ADD_FAILURE() << "no edge drawn";
+    return ui::Edge::Raised;
+  };
+  EXPECT_EQ(edge_of(*dlg->pm_devices[0]), ui::Edge::Sunken);
+  EXPECT_EQ(edge_of(*dlg->pm_devices[1]), ui::Edge::Raised);
+}
+
+}  // namespace

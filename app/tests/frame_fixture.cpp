@@ -1,0 +1,106 @@
+#include "frame_fixture.h"
+
+#include "AppState.h"
+#include "Localization.h"
+#include "platform/os.h"
+#include "resource.h"
+#include "ui/headless.h"
+#include "ui/resources.h"
+
+nlohmann::json FrameTest::profile() const {
+  auto p = velmora_test::builtin_profile("empty");
+  p["windows"] = nlohmann::json::array({{{"title", "velmoraservice"}, {"class", "VelmoraServiceWnd"}, {"owner", "service"}}});
+  p["drivers"] = nlohmann::json::array({"capfilt"});
+  return p;
+}
+
+void FrameTest::SetUp() {
+  MachineTest::SetUp();
+  ResetAppState();
+  ui::headless::Reset();
+  const auto bin = velmora_test::bin_dir();
+  ui::resources::SetDirectory(bin / "resources");
+  // The program remembers its language in its catalogue: each test works on a copy.
+  language_dir = machine_dir() / "program";
+  std::filesystem::create_directories(language_dir);
+  std::filesystem::copy_file(bin / "language.ini", language_dir / "language.ini");
+  std::filesystem::copy(bin / "lang", language_dir / "lang", std::filesystem::copy_options::recursive);
+  LanguageFolder = (language_dir / "").string();
+}
+
+void FrameTest::TearDown() {
+  if (dlg && dlg->IsWindow()) dlg->DestroyWindow();
+  dlg.reset();
+  app.reset();
+  LanguageFolder.clear();
+  MachineTest::TearDown();
+}
+
+void FrameTest::StartProgram() {
+  app = std::make_unique<CTestListApp>();
+  ASSERT_TRUE(app->Start());
+  dlg = std::make_unique<CTestListDlg>(false);
+  ASSERT_TRUE(dlg->Create(nullptr)) << dlg->LastError();
+  dlg->ShowWindow(true);
+  monitor = std::make_unique<DeviceMonitor>(*dlg->MonitorLink());
+  monitor->Start();
+  ui::PumpMessages();
+}
+
+std::optional<std::uint32_t> FrameTest::Pass() { return monitor->RunPass(); }
+
+void FrameTest::PassesUntilPublished(int max_passes) {
+  const int before = MonitorPasses;
+  for (int i = 0; i < max_passes && MonitorPasses == before; ++i)
+    if (auto pause = Pass(); pause && *pause) platform::os::sleep_ms(*pause);
+}
+
+void FrameTest::RunFor(std::uint64_t ms) { ui::headless::RunFor(ms); }
+
+void FrameTest::StartWithDevices() {
+  StartProgram();
+  PassesUntilPublished();
+  RunFor(1200);
+}
+
+std::vector<std::wstring> FrameTest::ButtonTexts() const {
+  std::vector<std::wstring> texts;
+  for (const auto& b : dlg->pm_devices) texts.push_back(b->GetWindowText());
+  return texts;
+}
+
+std::vector<std::wstring> FrameTest::RowTexts() const {
+  auto& list = dlg->Item<ui::ListView>(IDC_FUNCTION_LIST);
+  std::vector<std::wstring> rows;
+  for (int r = 0; r < list.GetItemCount(); ++r) rows.push_back(list.GetItemText(r, 0));
+  return rows;
+}
+
+SettingsPage* FrameTest::ShownPage() const {
+  SettingsPage* shown = nullptr;
+  for (SettingsPage* page : dlg->Pages())
+    if (page->IsShown()) {
+      EXPECT_EQ(shown, nullptr) << "two pages shown";
+      shown = page;
+    }
+  return shown;
+}
+
+void FrameTest::ClickRow(int row) {
+  auto& list = dlg->Item<ui::ListView>(IDC_FUNCTION_LIST);
+  const ui::Rect r = list.GetItemRect(row);
+  list.UserClick({r.left + 2, r.top + 2});
+  ui::PumpMessages();
+}
+
+void FrameTest::ClickButton(int k) {
+  ASSERT_TRUE(dlg->pm_devices.at(k - 1)->UserClick());
+  ui::PumpMessages();
+}
+
+nlohmann::json FrameTest::Pct(const std::string& pid) {
+  return {{"kind", "pct"}, {"pid", pid}, {"collections", {"vendor", "digitizer", "mouse"}},
+          {"firmware", {{"firmware_id", "0x30120183"}, {"xml_id1", "0x0102"}, {"xml_id2", "0x0304"}}}};
+}
+
+nlohmann::json FrameTest::ResistiveUsb() { return {{"kind", "resistive"}, {"bus", "usb"}}; }

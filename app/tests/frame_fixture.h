@@ -1,0 +1,43 @@
+// A settings program on a fresh simulated machine: the application started,
+// the main window created headless, the monitor's passes and the timers run
+// on the virtual clock by the test.
+#pragma once
+#include <filesystem>
+#include <memory>
+
+#include "DeviceMonitor.h"
+#include "TestListApp.h"
+#include "TestListDlg.h"
+#include "velmora_test/machine_test.h"
+
+class FrameTest : public velmora_test::MachineTest {
+ protected:
+  nlohmann::json profile() const override;
+  void SetUp() override;
+  void TearDown() override;
+
+  // Starts the program and creates its main window (no monitor thread).
+  void StartProgram();
+  // One monitor pass; its pause, or nullopt when the monitor stopped.
+  std::optional<std::uint32_t> Pass();
+  // Passes, each followed by its pause, until one ends a complete pass.
+  void PassesUntilPublished(int max_passes = 70);
+  // Runs the main window's messages and timers for ms of the platform clock.
+  void RunFor(std::uint64_t ms);
+  // The first device list: passes, then the timer turns it into buttons.
+  void StartWithDevices();
+  std::vector<std::wstring> ButtonTexts() const;
+  std::vector<std::wstring> RowTexts() const;
+  // The page shown now (exactly one is expected).
+  SettingsPage* ShownPage() const;
+  void ClickRow(int row);
+  void ClickButton(int k);
+
+  static nlohmann::json Pct(const std::string& pid = "0x0101");
+  static nlohmann::json ResistiveUsb();
+
+  std::unique_ptr<CTestListApp> app;
+  std::unique_ptr<CTestListDlg> dlg;
+  std::unique_ptr<DeviceMonitor> monitor;
+  std::filesystem::path language_dir;
+};
