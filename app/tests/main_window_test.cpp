@@ -1,6 +1,7 @@
 // The main window without devices: start-up, the function list, the page
 // switch, the factory row keys, device-change deferral and single instance.
 #include "AppState.h"
+#include "Localization.h"
 #include "frame_fixture.h"
 #include "platform/registry.h"
 #include "resource.h"
@@ -122,6 +123,26 @@ TEST_F(MainWindowTest, ShutdownStopsTheMonitorAndResumesTheService) {
   bool resumed = false;
   for (const auto& e : events()) resumed = resumed || e.target == "velmoraservice";
   EXPECT_TRUE(resumed) << "the service hears that device-change checking resumes";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MainWindowTest, LanguageChangeRelabelsTheListAndShowsTheInformationPageAgain) {
+  StartProgram();
+  ClickRow(3);
+  ASSERT_EQ(ShownPage(), &dlg->advance);
+  ASSERT_TRUE(dlg->Item<ui::ComboBox>(IDC_LANGUAGE_COMBO).UserSelect(1));
+  ui::PumpMessages();
+  EXPECT_EQ(RowTexts().at(1), L"Maus");
+  EXPECT_EQ(RowTexts().at(2), L"Ton");
+  EXPECT_EQ(ShownPage(), &dlg->general);
+  EXPECT_EQ(dlg->CurrentItem, 0);
+  EXPECT_TRUE(dlg->Item<ui::ListView>(IDC_FUNCTION_LIST).GetItemState(0, ui::ListView::kSelected));
+  EXPECT_EQ(dlg->mouse.GetDlgItem(IDC_MOUSE_HID)->GetWindowText(), ReadLangString(L"ADVANCE_PAGE", L"IDC_MOUSE_HID"))
+      << "every page re-reads its captions";
+  EXPECT_NE(dlg->mouse.GetDlgItem(IDC_MOUSE_HID)->GetWindowText(), L"");
 }
 
 }  // namespace
