@@ -85,3 +85,35 @@ TEST_F(MonitorTest, RemovingTheLastControllerRemovesEveryButton) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MonitorTest, WaitDialogShowsTheTextOfItsModeWhenPainted) {
+  StartProgram();
+  const std::pair<int, const wchar_t*> cases[] = {
+      {1, L"Initializing Touch Devices, please wait..."},
+      {2, L"Installing Projected Capacitive Touch Panel Driver,Please wait..."},
+      {3, L"Scanning for devices, Please wait..."},
+      {7, L"Installing Multi-monitor Driver,Please wait..."},
+  };
+  for (const auto& [mode, text] : cases) {
+    dlg->MonitorLink()->ShowWaitDialog(mode);
+    ui::PumpMessages();
+    EXPECT_TRUE(dlg->message.IsShown());
+    EXPECT_EQ(dlg->message.Item<ui::Static>(IDC_MESSAGE_STATIC).GetWindowText(), text) << mode;
+  }
+  dlg->MonitorLink()->HideWaitDialog();
+  EXPECT_FALSE(dlg->message.IsShown());
+}
+
+TEST_F(MonitorTest, ALinkOutlivingTheWindowTouchesNothing) {
+  StartProgram();
+  auto link = dlg->MonitorLink();
+  dlg->DestroyWindow();
+  dlg.reset();
+  link->ShowWaitDialog(1);
+  link->SearchDone(true);
+  link->HideWaitDialog();
+}
+
+}  // namespace
