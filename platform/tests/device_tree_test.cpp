@@ -13,7 +13,16 @@ namespace dev = platform::devices;
 
 namespace {
 
-using DeviceTreeTest = velmora_test::MachineTest;
+// The demo machine with a fixed first controller (vendor, digitizer, mouse), so
+// that the layout below does not follow changes to the demo.
+class DeviceTreeTest : public velmora_test::MachineTest {
+ protected:
+  nlohmann::json profile() const override {
+    nlohmann::json demo = velmora_test::builtin_profile("demo");
+    demo["devices"][0]["collections"] = {"vendor", "digitizer", "mouse"};
+    return demo;
+  }
+};
 
 const std::string kHidGuid = "{4d1e55b2-f16f-11cf-88cb-001111000030}";
 
