@@ -23,4 +23,7 @@ int GetPCTFirmwareText(int i, wchar_t* out) {
   return result;
 }
 
-void CheckAllDigimonReg() { CheckDigimonReg(); }
+void CheckAllDigimonReg() {
+  for (int k = 0; k < GetPCTTouchPanels(); ++k) CheckPCTDigimonReg(k);
+  CheckDigimonReg();
+}

@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "ResAccess.h"
+#include "caplib/caplib.h"
+#include "platform/registry.h"
+#include "sim/events.h"
 #include "velmora_test/machine_test.h"
 
 namespace {
@@ -39,6 +42,20 @@ TEST_F(SystemTest, HexTextSkipsNonDigits) {
   EXPECT_EQ(HexTextToNumber("0x1A-f"), 0x1AFu);
   EXPECT_EQ(HexTextToNumberW(L"zz01C8"), 0x1C8u);
   EXPECT_EQ(HexTextToNumber(""), 0u);
+}
+
+TEST_F(SystemTest, AllPenDisplayAssignmentsAreCheckedForEveryPctController) {
+  constexpr const char* kDigimon = "SOFTWARE\\Microsoft\\Wisp\\Pen\\Digimon";
+  ASSERT_EQ(platform::registry::create_key(kDigimon), platform::registry::Status::Ok);
+  InitialPCTReslib(1, 1);
+  ASSERT_EQ(GetPCTTouchPanels(), 2);
+  for (int k = 0; k < 2; ++k) ASSERT_EQ(GetCurrAllParamasFlash(k), 1);
+  const auto since = sim::last_event_seq();
+  CheckAllDigimonReg();
+  std::size_t written = 0;
+  for (const auto& e : sim::events_since(since, "registry"))
+    if (e.payload.rfind("set 20-", 0) == 0) ++written;
+  EXPECT_EQ(written, 2u) << "one assignment per PCT controller's digitizer";
 }
 
 }  // namespace
