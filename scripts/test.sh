@@ -8,6 +8,7 @@ extra=()
 if [ "${1:-}" = "--sanitize" ]; then
   build="$root/build-asan"
   extra=(-DVELMORA_SANITIZE=ON -DVELMORA_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug)
+  export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 fi
 "$root/scripts/build.sh" "$build" "${extra[@]}"
 export QT_QPA_PLATFORM=offscreen

@@ -70,7 +70,8 @@ json new_controller(const json& options, std::string_view bus) {
   const std::uint32_t sensor = json_number(options, "sensor", 0x51);
   if (sensor < 0x51 || sensor > 0x56) throw StoreError("sensor type " + std::to_string(sensor) + " is not 81..86");
   json words = factory_words(sensor, options.value("auto_hid", false));
-  for (const auto& [address, value] : options.value("words", json::object()).items()) {
+  const json overrides = options.value("words", json::object());  // items() must not outlive it
+  for (const auto& [address, value] : overrides.items()) {
     const int a = std::stoi(address);
     if (a < 0 || a >= kWordCount) throw StoreError("word address " + address + " is not 0..99");
     words[a] = value.get<int>() & 0xFFFF;
