@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "parameter_block.h"
+#include "sample_parameters.h"
 
 namespace caplib {
 namespace {
@@ -8,22 +9,6 @@ namespace {
 constexpr int kVista = 2006, kXp = 2003;
 const SerialNumber kSerial{1, 2, 3, 4, 5, 6, 7, 8};
 
-ParameterValues full_set() {
-  ParameterValues v;
-  v.beep = 3;
-  v.play_method = 2;
-  v.frequency = 2500;
-  v.duration = 30;
-  v.screen_number = 1;
-  v.click_mode = 2;
-  v.right_down_popup = 1;
-  v.disable_right = 0;
-  v.right_time = 6;
-  v.right_range = 12;
-  v.digitizer = 1;
-  v.enable = v.hid_enable = v.mouse_sync = 1;
-  return v;
-}
 
 bool operator==(const ParameterValues& a, const ParameterValues& b) {
   return a.digitizer == b.digitizer && a.beep == b.beep && a.play_method == b.play_method &&
@@ -34,7 +19,7 @@ bool operator==(const ParameterValues& a, const ParameterValues& b) {
 }
 
 TEST(StoredBlock, LayoutOfAFullSet) {
-  const Block b = encode_block(kSerial, full_set(), kVista);
+  const Block b = encode_block(kSerial, caplib_test::sample_parameter_set(), kVista);
   EXPECT_EQ(serial_of(b), kSerial);
   EXPECT_EQ(b[20], 3);
   EXPECT_EQ(b[21], 2);
@@ -49,19 +34,19 @@ TEST(StoredBlock, LayoutOfAFullSet) {
 }
 
 TEST(StoredBlock, FullSetSurvivesEncipherment) {
-  const Block plain = encode_block(kSerial, full_set(), kVista);
+  const Block plain = encode_block(kSerial, caplib_test::sample_parameter_set(), kVista);
   const Block stored = encipher(plain);
   EXPECT_NE(stored, plain);
   EXPECT_EQ(decipher(stored), plain);
-  EXPECT_TRUE(decode_block(decipher(stored), Source::Flash, kVista) == full_set());
+  EXPECT_TRUE(decode_block(decipher(stored), Source::Flash, kVista) == caplib_test::sample_parameter_set());
 
   // Below 2006 the digitizer is neither stored nor loaded.
-  EXPECT_EQ(encode_block(kSerial, full_set(), kXp)[29], 0);
+  EXPECT_EQ(encode_block(kSerial, caplib_test::sample_parameter_set(), kXp)[29], 0);
   EXPECT_EQ(decode_block(plain, Source::Registry, kXp).digitizer, 0);
 }
 
 TEST(StoredBlock, FillerDiffersBetweenSavesOfTheSameValues) {
-  const Block a = encode_block(kSerial, full_set(), kVista), b = encode_block(kSerial, full_set(), kVista);
+  const Block a = encode_block(kSerial, caplib_test::sample_parameter_set(), kVista), b = encode_block(kSerial, caplib_test::sample_parameter_set(), kVista);
   EXPECT_TRUE(std::equal(a.begin() + 12, a.begin() + 30, b.begin() + 12));
   EXPECT_NE(a, b);
 }
@@ -88,7 +73,7 @@ TEST(StoredBlock, OutOfRangeValuesAreReplacedOnLoad) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE("byte " + std::to_string(c.byte) + " = " + std::to_string(c.stored));
-    Block b = encode_block(kSerial, full_set(), kVista);
+    Block b = encode_block(kSerial, caplib_test::sample_parameter_set(), kVista);
     b[c.byte] = c.stored;
     for (auto [source, expected] : {std::pair{Source::Flash, c.from_flash}, {Source::Registry, c.from_registry}}) {
       const ParameterValues v = decode_block(b, source, kVista);
@@ -98,7 +83,7 @@ TEST(StoredBlock, OutOfRangeValuesAreReplacedOnLoad) {
 }
 
 TEST(StoredBlock, EnableBitsAlwaysLoadAsOne) {
-  Block b = encode_block(kSerial, full_set(), kVista);
+  Block b = encode_block(kSerial, caplib_test::sample_parameter_set(), kVista);
   b[26] = 0;
   b[27] &= ~0x10;
   const ParameterValues v = decode_block(b, Source::Flash, kVista);
@@ -115,7 +100,7 @@ TEST(StoredBlock, ChecksumIsSumPlus6666In16Bits) {
 }
 
 TEST(PosConfig, BytesAndPersistBit) {
-  ParameterValues v = full_set();
+  ParameterValues v = caplib_test::sample_parameter_set();
   v.click_mode = 3;
   v.right_down_popup = 1;
   v.disable_right = 0;

@@ -10,6 +10,7 @@
 #include "controller_table.h"
 #include "flash.h"
 #include "param_registry.h"
+#include "sample_parameters.h"
 #include "pct_firmware.h"
 
 namespace caplib_test {
@@ -31,21 +32,6 @@ void write_flash(const SerialNumber& serial, const caplib::ParameterValues& valu
   ASSERT_TRUE(caplib::WriteParamas(device, serial, values, record0().protocol_class));
 }
 
-caplib::ParameterValues sample_set() {
-  caplib::ParameterValues v = caplib::load_defaults(caplib::Source::Flash, 2015);
-  v.beep = 3;
-  v.play_method = 2;
-  v.frequency = 2500;
-  v.duration = 30;
-  v.screen_number = 1;
-  v.click_mode = 2;
-  v.right_down_popup = 1;
-  v.disable_right = 0;
-  v.right_time = 6;
-  v.right_range = 12;
-  v.digitizer = 1;
-  return v;
-}
 
 struct Values {
   int digitizer, beep, play, frequency, duration, screen, click, popup, disable_right, time, range;
@@ -71,7 +57,7 @@ TEST_P(ParameterLoad, FullSetRoundTripsThroughFlashOnEitherSideOf2006) {
                                      std::pair{json{{"major", 5}, {"minor", 1}}, 0}}) {
     SCOPED_TRACE(os.dump());
     start_one({}, os);
-    write_flash(serial, sample_set());
+    write_flash(serial, caplib_test::sample_parameter_set());
     ASSERT_EQ(GetCurrAllParamasFlash(0), 1);
     EXPECT_EQ(record0().serial_number, serial);
     EXPECT_EQ(current(), (Values{digitizer, 3, 2, 2500, 30, 1, 2, 1, 0, 6, 12}));
@@ -86,7 +72,7 @@ TEST_P(ParameterLoad, FullSetRoundTripsThroughFlashOnEitherSideOf2006) {
 TEST_P(ParameterLoad, BadChecksumGivesANewSerialNumberAndRewritesFlash) {
   start_one();
   const SerialNumber old{1, 1, 1, 1, 1, 1, 1, 1};
-  write_flash(old, sample_set());
+  write_flash(old, caplib_test::sample_parameter_set());
   const json written = flash_of("pct1");
   std::string reason;
   ASSERT_TRUE(sim::hardware::set_fault("pct1", "bad-checksum", reason)) << reason;
@@ -104,7 +90,7 @@ TEST_P(ParameterLoad, BadChecksumGivesANewSerialNumberAndRewritesFlash) {
 
 TEST_P(ParameterLoad, ClearedFlashLoadsWithANewSerialNumber) {
   start_one();
-  write_flash({5, 5, 5, 5, 5, 5, 5, 5}, sample_set());
+  write_flash({5, 5, 5, 5, 5, 5, 5, 5}, caplib_test::sample_parameter_set());
   ASSERT_EQ(GetCurrAllParamasFlash(0), 1);
   EXPECT_EQ(ClearParamFromFlash(0), 1);
   EXPECT_TRUE(flash_of("pct1").is_null());
@@ -115,7 +101,7 @@ TEST_P(ParameterLoad, ClearedFlashLoadsWithANewSerialNumber) {
 
 TEST_P(ParameterLoad, ChkAnswersByWhatFlashAndRegistryHold) {
   start_one();
-  write_flash({7, 7, 7, 7, 7, 7, 7, 7}, sample_set());
+  write_flash({7, 7, 7, 7, 7, 7, 7, 7}, caplib_test::sample_parameter_set());
   record0().serial_number = {7, 7, 7, 7, 7, 7, 7, 7};
   EXPECT_EQ(ChkCurrHidDeviceParamas(0), 2);  // flash valid, no registry value
   ASSERT_EQ(GetCurrAllParamasFlash(0), 1);
@@ -152,8 +138,8 @@ TEST_F(LoadPolicy, FlashReadsRetryTwelveTimes300MsApart) {
 
 TEST_F(LoadPolicy, RegistryValueWithAForeignSerialNumberIsIgnored) {
   start_direct();
-  write_flash({1, 2, 3, 4, 5, 6, 7, 8}, sample_set());
-  const Block foreign = caplib::encode_block({8, 7, 6, 5, 4, 3, 2, 1}, sample_set(), 2015);
+  write_flash({1, 2, 3, 4, 5, 6, 7, 8}, caplib_test::sample_parameter_set());
+  const Block foreign = caplib::encode_block({8, 7, 6, 5, 4, 3, 2, 1}, caplib_test::sample_parameter_set(), 2015);
   ASSERT_TRUE(caplib::WriteRegBinary(caplib::kParameterKey, "0102030405060708", foreign, 12, 18));
   EXPECT_EQ(GetCurrAllParamasReg(0), 0);
   EXPECT_EQ(GetBeepOn(0), 0);  // built-in registry-load defaults
@@ -162,7 +148,7 @@ TEST_F(LoadPolicy, RegistryValueWithAForeignSerialNumberIsIgnored) {
 
 TEST_F(LoadPolicy, PlayMethod0LoadsFromRegistryButNotFromFlash) {
   start_direct();
-  caplib::ParameterValues v = sample_set();
+  caplib::ParameterValues v = caplib_test::sample_parameter_set();
   v.play_method = 0;
   write_flash({1, 2, 3, 4, 5, 6, 7, 8}, v);
   ASSERT_TRUE(caplib::WriteRegBinary(caplib::kParameterKey, "0102030405060708",
@@ -176,7 +162,7 @@ TEST_F(LoadPolicy, PlayMethod0LoadsFromRegistryButNotFromFlash) {
 
 TEST_F(LoadPolicy, StoredDuration5LoadsAs10) {
   start_direct();
-  caplib::ParameterValues v = sample_set();
+  caplib::ParameterValues v = caplib_test::sample_parameter_set();
   v.duration = 5;
   write_flash({1, 2, 3, 4, 5, 6, 7, 8}, v);
   ASSERT_EQ(GetCurrAllParamasFlash(0), 1);
@@ -234,7 +220,7 @@ TEST_F(LoadPolicy, InaccessibleRegistryLeavesBuiltInDefaultsAndFailsEverySave) {
 
 TEST_F(LoadPolicy, InitDefaultParamasTakesTheFileAndWritesEverywhere) {
   start_direct();
-  write_flash({3, 3, 3, 3, 3, 3, 3, 3}, sample_set());
+  write_flash({3, 3, 3, 3, 3, 3, 3, 3}, caplib_test::sample_parameter_set());
   ASSERT_EQ(InitDefaultParamas(0), 1);
   EXPECT_EQ(record0().serial_number, (SerialNumber{3, 3, 3, 3, 3, 3, 3, 3}));  // kept from flash
   EXPECT_EQ(GetBeepOn(0), 1);
