@@ -1,5 +1,6 @@
 #include "MouseDlg.h"
 
+#include "ClickTimingCaptions.h"
 #include "resource.h"
 
 namespace {
@@ -13,12 +14,6 @@ const Caption kCaptions[] = {
     {IDC_DRAWING_MODE, L"MOUSE_PAGE", L"IDC_DRAWING_MODE"},
     {IDC_BUTTON_MODE, L"MOUSE_PAGE", L"IDC_BUTTON_MODE"},
     {IDC_DISABLE_MODE, L"MOUSE_PAGE", L"IDC_DISABLE_MODE"},
-    {IDC_RIGHT_CLICK_GROUP, L"MOUSE_PAGE", L"ONPAINT_TITLE_2"},
-    {IDC_AUTO_RIGHT, L"MOUSE_PAGE", L"IDC_AUTO_RIGHT"},
-    {IDC_RIGHT_TIME, L"MOUSE_PAGE", L"IDC_RIGHT_TIME", L"", L" (sec)"},
-    {IDC_DOUBLE_CLICK_GROUP, L"MOUSE_PAGE", L"ONPAINT_TITLE_3"},
-    {IDC_SPEED_STATIC, L"MOUSE_PAGE", L"IDC_SPEED_STATIC", L"", L" (ms)"},
-    {IDC_AREA_STATIC, L"MOUSE_PAGE", L"IDC_AREA_STATIC", L"", L" (px)"},
 };
 }  // namespace
 
@@ -27,5 +22,6 @@ MouseDlg::MouseDlg() : SettingsPage(IDD_MOUSE_DLG) {}
 void MouseDlg::UpdateGUILanguage() {
   ApplyFontToAll();
   ApplyCaptions(kCaptions);
+  ApplyCaptions(kClickTimingCaptions);
   GetDlgItem(IDC_MANUAL_RIGHT_BUTTON)->SetWindowText(ManualRightButtonText());
 }

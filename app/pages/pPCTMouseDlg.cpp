@@ -1,5 +1,6 @@
 #include "pPCTMouseDlg.h"
 
+#include "ClickTimingCaptions.h"
 #include "resource.h"
 
 namespace {
@@ -13,12 +14,6 @@ const Caption kCaptions[] = {
     {IDC_CLICK_TOUCH_RADIO, L"MOUSE_PAGE", L"IDC_CLICK_TOUCH_RADIO", L"Click on touch"},
     {IDC_CLICK_RELEASE_RADIO, L"MOUSE_PAGE", L"IDC_CLICK_RELEASE_RADIO", L"Click on release"},
     {IDC_RIGHT_DELAY_RADIO, L"MOUSE_PAGE", L"IDC_RIGHT_DELAY_RADIO", L"Right button prior for the delay"},
-    {IDC_RIGHT_CLICK_GROUP, L"MOUSE_PAGE", L"ONPAINT_TITLE_2"},
-    {IDC_AUTO_RIGHT, L"MOUSE_PAGE", L"IDC_AUTO_RIGHT"},
-    {IDC_RIGHT_TIME, L"MOUSE_PAGE", L"IDC_RIGHT_TIME", L"", L" (sec)"},
-    {IDC_DOUBLE_CLICK_GROUP, L"MOUSE_PAGE", L"ONPAINT_TITLE_3"},
-    {IDC_SPEED_STATIC, L"MOUSE_PAGE", L"IDC_SPEED_STATIC", L"", L" (ms)"},
-    {IDC_AREA_STATIC, L"MOUSE_PAGE", L"IDC_AREA_STATIC", L"", L" (px)"},
 };
 }  // namespace
 
@@ -27,4 +22,5 @@ pPCTMouseDlg::pPCTMouseDlg() : SettingsPage(IDD_PCT_MOUSE_DLG) {}
 void pPCTMouseDlg::UpdateGUILanguage() {
   ApplyFontToAll();
   ApplyCaptions(kCaptions);
+  ApplyCaptions(kClickTimingCaptions);
 }
