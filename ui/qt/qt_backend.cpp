@@ -69,6 +69,12 @@ class CanvasWidget : public QWidget {
     QPoint in_target = target == &window_ ? p : mapToParent(p);
     target->LButtonDblClk({in_target.x(), in_target.y()});
   }
+  // The window system minimises and restores top-level windows on its own; the window follows.
+  void changeEvent(QEvent* e) override {
+    if (e->type() == QEvent::WindowStateChange && isWindow() && isMinimized() != window_.IsIconic())
+      window_.Minimize(isMinimized());
+    QWidget::changeEvent(e);
+  }
   void contextMenuEvent(QContextMenuEvent* e) override { window_.ContextMenu({e->globalPos().x(), e->globalPos().y()}); }
   void keyPressEvent(QKeyEvent* e) override {
     if (int vk = VirtualKey(e->key())) PressKey(window_, vk);
@@ -116,6 +122,7 @@ class QtBackend : public Backend {
     Sync(w);
   }
   void WindowDestroyed(Window& w) override {
+    icons_.erase(w.GetHandle());
     auto it = widgets_.find(w.GetHandle());
     if (it == widgets_.end()) return;
     delete it->second;
@@ -302,9 +309,24 @@ class QtBackend : public Backend {
     } else if (auto* t = qobject_cast<QTreeWidget*>(widget)) {
       SyncList(static_cast<ListView&>(w), *t);
     }
+    if (widget->isWindow()) SyncTopLevel(w, *widget);
     if (w.IsShown() != widget->isVisibleTo(widget->parentWidget() ? widget->parentWidget() : widget))
       widget->setVisible(w.IsShown());
     if (w.HasFocus()) widget->setFocus();
+  }
+
+  void SyncTopLevel(Window& w, QWidget& widget) {
+    if (w.IsIconic() != widget.isMinimized()) w.IsIconic() ? widget.showMinimized() : widget.showNormal();
+    // Icons without pixels (a PNG inside an icon file) are left out.
+    std::vector<Bitmap> icons;
+    for (bool big : {true, false})
+      if (const Bitmap* icon = w.GetIcon(big); icon && !icon->pixels.empty()) icons.push_back(*icon);
+    auto& applied = icons_[w.GetHandle()];
+    if (icons == applied) return;
+    applied = icons;
+    QIcon qicon;
+    for (const Bitmap& icon : icons) qicon.addPixmap(QPixmap::fromImage(ToQImage(icon)));
+    widget.setWindowIcon(qicon);
   }
 
   void SyncList(ListView& list, QTreeWidget& t) {
@@ -337,6 +359,7 @@ class QtBackend : public Backend {
   }
 
   std::map<Window::Handle, QWidget*> widgets_;
+  std::map<Window::Handle, std::vector<Bitmap>> icons_;  // what each top-level widget shows
 };
 
 QtBackend* g_backend = nullptr;
@@ -350,8 +373,10 @@ void Install(int& argc, char** argv) {
   UseBackend(std::move(backend));
 }
 
+QWidget* WidgetOf(const Window& window) { return g_backend ? g_backend->Find(window) : nullptr; }
+
 bool SaveWindowPng(Window& window, const std::filesystem::path& file) {
-  QWidget* widget = g_backend ? g_backend->Find(window) : nullptr;
+  QWidget* widget = WidgetOf(window);
   if (!widget) return false;
   QCoreApplication::processEvents();
   return widget->grab().save(QString::fromStdString(file.string()), "PNG");

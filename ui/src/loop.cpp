@@ -102,7 +102,7 @@ bool RunPaints() {
   if (!CurrentBackend().LoopPaints()) return false;
   bool did = false;
   for (Window* w : detail::AllWindows()) {
-    if (!detail::Find(w->GetHandle()) || !w->NeedsPaint() || !w->IsWindowVisible()) continue;
+    if (!detail::Find(w->GetHandle()) || !w->NeedsPaint() || !w->IsPaintable()) continue;
     CurrentBackend().PaintWindow(*w);
     did = true;
   }

@@ -105,18 +105,39 @@ void Window::ShowWindow(bool show) {
   if (visible_ == show) return;
   visible_ = show;
   Changed();
-  if (show) {
-    // A window that appears is painted whole, with its children.
-    std::vector<Window*> pending{this};
-    while (!pending.empty()) {
-      Window* w = pending.back();
-      pending.pop_back();
-      w->Invalidate(true);
-      pending.insert(pending.end(), w->children_.begin(), w->children_.end());
-    }
-  } else if (parent_) {
-    parent_->Invalidate(true);
+  if (show) InvalidateWithChildren();  // a window that appears is painted whole
+  else if (parent_) parent_->Invalidate(true);
+}
+
+void Window::InvalidateWithChildren() {
+  std::vector<Window*> pending{this};
+  while (!pending.empty()) {
+    Window* w = pending.back();
+    pending.pop_back();
+    w->Invalidate(true);
+    pending.insert(pending.end(), w->children_.begin(), w->children_.end());
   }
+}
+
+void Window::Minimize(bool minimized) {
+  if (detail::OffGuiThread([=, this] { Minimize(minimized); })) return;
+  if (!IsTopLevel(*this) || (iconic_ == minimized && visible_)) return;
+  iconic_ = minimized;
+  visible_ = true;
+  Changed();
+  // Minimised, the window repaints as its icon; restored, everything comes back.
+  InvalidateWithChildren();
+}
+
+void Window::SetIcon(const Bitmap& icon, bool big) {
+  if (detail::OffGuiThread([&] { SetIcon(icon, big); })) return;
+  (big ? big_icon_ : small_icon_) = icon;
+  Changed();
+}
+
+const Bitmap* Window::GetIcon(bool big) const {
+  const auto& icon = big ? big_icon_ : small_icon_;
+  return icon ? &*icon : nullptr;
 }
 
 bool Window::IsWindowVisible() const {
@@ -163,8 +184,15 @@ void Window::Invalidate(bool erase) {
   CurrentBackend().WindowInvalidated(*this);
 }
 
+bool Window::IsPaintable() const {
+  if (!IsWindowVisible()) return false;
+  const Window* top = this;
+  while (!IsTopLevel(*top)) top = top->parent_;
+  return top == this || !top->iconic_;
+}
+
 void Window::UpdateWindow() {
-  if (invalid_ && IsWindowVisible() && CurrentBackend().LoopPaints()) CurrentBackend().PaintWindow(*this);
+  if (invalid_ && IsPaintable() && CurrentBackend().LoopPaints()) CurrentBackend().PaintWindow(*this);
 }
 
 void Window::Paint(Canvas& canvas) {
@@ -204,6 +232,10 @@ LResult Window::WindowProc(unsigned msg, WParam wparam, LParam lparam) {
     case WM_DEVICECHANGE: OnDeviceChange(); return 1;
     case WM_DISPLAYCHANGE: OnDisplayChange(); return 0;
     case WM_CLOSE: OnClose(); return 0;
+    case WM_ICONERASEBKGND:
+      if (wparam) OnIconEraseBkgnd(*reinterpret_cast<Canvas*>(wparam));
+      return 0;
+    case WM_QUERYDRAGICON: return OnQueryDragIcon();
     case WM_PAINT: Invalidate(false); return 0;
     default: return msg >= WM_USER ? OnUserMessage(msg, wparam, lparam) : 0;
   }
@@ -222,6 +254,8 @@ void Window::OnDeviceChange() {}
 void Window::OnDisplayChange() {
   for (Window* child : std::vector<Window*>(children_)) child->SendMessage(WM_DISPLAYCHANGE);
 }
+void Window::OnIconEraseBkgnd(Canvas& canvas) { canvas.FillRect(GetClientRect(), background_); }
+LResult Window::OnQueryDragIcon() { return 0; }
 bool Window::OnKeyDown(int) { return false; }
 void Window::OnLButtonDown(Point) {}
 void Window::OnLButtonDblClk(Point) {}

@@ -1,9 +1,12 @@
-// Renders every shipped dialog template with the Qt backend (offscreen) and
+// The Qt backend, offscreen. Renders every shipped dialog template and
 // checks that each visible control left marks in its rectangle. The PNGs stay
-// in <build>/tests/ui-render for people to look at.
+// in <build>/tests/ui-render for people to look at. Also: window icons and
+// the minimised state on the top-level widget.
 #include <gtest/gtest.h>
 
+#include <QIcon>
 #include <QImage>
+#include <QWidget>
 #include <cstdlib>
 #include <filesystem>
 
@@ -74,6 +77,41 @@ TEST_F(QtRender, EveryShippedTemplateDrawsItsControls) {
     EXPECT_GT(checked, 0) << "dialog " << id;
     dialog.DestroyWindow();
   }
+}
+
+TEST_F(QtRender, TopLevelWidgetShowsTheIconsAndFollowsTheMinimisedState) {
+  Dialog dialog(resources::DialogIds().front());
+  ASSERT_TRUE(dialog.Create(nullptr)) << dialog.LastError();
+  dialog.ShowWindow(true);
+  auto solid = [](int size, std::uint32_t argb) {
+    return Bitmap{size, size, std::vector<std::uint32_t>(static_cast<std::size_t>(size) * size, argb)};
+  };
+  dialog.SetIcon(solid(32, 0xFFC01020), true);
+  dialog.SetIcon(Bitmap{16, 16, {}, "inside.ico"}, false);  // no pixels: left out
+  PumpMessages();
+  QWidget* widget = qt::WidgetOf(dialog);
+  ASSERT_NE(widget, nullptr);
+  QIcon icon = widget->windowIcon();
+  ASSERT_EQ(icon.availableSizes(), (QList<QSize>{QSize(32, 32)}));
+  EXPECT_EQ(icon.pixmap(32, 32).toImage().pixel(5, 5), 0xFFC01020u);
+
+  dialog.SetIcon(solid(16, 0xFF00A000), false);
+  PumpMessages();
+  EXPECT_EQ(widget->windowIcon().availableSizes().size(), 2);
+
+  dialog.Minimize(true);
+  PumpMessages();
+  EXPECT_TRUE(widget->isMinimized());
+  dialog.Minimize(false);
+  PumpMessages();
+  EXPECT_FALSE(widget->isMinimized());
+
+  // The window system minimising and restoring it.
+  widget->showMinimized();
+  EXPECT_TRUE(dialog.IsIconic());
+  widget->showNormal();
+  EXPECT_FALSE(dialog.IsIconic());
+  dialog.DestroyWindow();
 }
 
 }  // namespace

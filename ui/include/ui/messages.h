@@ -13,6 +13,8 @@ enum : unsigned {
   WM_DESTROY = 0x0002,
   WM_PAINT = 0x000F,
   WM_CLOSE = 0x0010,
+  WM_ICONERASEBKGND = 0x0027,  // wparam: the Canvas* being painted
+  WM_QUERYDRAGICON = 0x0037,
   WM_COMMAND = 0x0111,
   WM_TIMER = 0x0113,
   WM_DISPLAYCHANGE = 0x007E,

@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -81,10 +82,21 @@ class Window {
   void SetBackground(Color color) { background_ = color; }
   Color Background() const { return background_; }
 
+  // The big (task switcher) and small (caption) window icons; nullptr when none was set.
+  void SetIcon(const Bitmap& icon, bool big);  // any thread
+  const Bitmap* GetIcon(bool big) const;
+  // Shows a top-level window minimised or restored (either way it becomes
+  // visible); child windows ignore it. A minimised window still paints itself,
+  // its children do not paint until it is restored.
+  void Minimize(bool minimized);  // any thread
+  bool IsIconic() const { return iconic_; }
+
   // Marks the window for painting; the paint comes when the queue is empty.
   void Invalidate(bool erase = true);  // any thread
   bool NeedsPaint() const { return invalid_; }
-  void UpdateWindow();  // paints now if invalid and visible
+  // Visible and not inside a minimised window: what a paint reaches.
+  bool IsPaintable() const;
+  void UpdateWindow();  // paints now if invalid and paintable
 
   void SetTimer(int id, unsigned period_ms);  // any thread
   void KillTimer(int id);                     // any thread
@@ -115,6 +127,10 @@ class Window {
   virtual LResult OnUserMessage(unsigned msg, WParam wparam, LParam lparam);
   virtual void OnDeviceChange();
   virtual void OnDisplayChange();  // default: passes it on to every child
+  // A minimised window's background before it draws its icon; default: the background colour.
+  virtual void OnIconEraseBkgnd(Canvas& canvas);
+  // The image shown while a minimised window is dragged (WM_QUERYDRAGICON); default 0.
+  virtual LResult OnQueryDragIcon();
   // Key down before translation; true when handled (the key then goes no further).
   virtual bool OnKeyDown(int vk);
   virtual void OnLButtonDown(Point p);
@@ -133,6 +149,7 @@ class Window {
   friend struct WindowAccess;
   [[noreturn]] void MissingItem(int id) const;
   void DestroyNow();
+  void InvalidateWithChildren();
 
   Handle handle_ = 0;
   int id_ = 0;
@@ -147,6 +164,8 @@ class Window {
   bool enabled_ = true;
   bool invalid_ = false;
   bool erase_ = false;
+  bool iconic_ = false;
+  std::optional<Bitmap> big_icon_, small_icon_;
 };
 
 }  // namespace ui

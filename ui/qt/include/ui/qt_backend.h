@@ -5,6 +5,8 @@
 #pragma once
 #include <filesystem>
 
+class QWidget;
+
 namespace ui {
 class Window;
 }
@@ -14,6 +16,9 @@ namespace ui::qt {
 // Creates the application object (unless one exists) and makes Qt the
 // process's backend. Call once, before the first window.
 void Install(int& argc, char** argv);
+
+// The widget that stands for a window; nullptr when it has none.
+QWidget* WidgetOf(const Window& window);
 
 // Renders a window with its children into a PNG file.
 bool SaveWindowPng(Window& window, const std::filesystem::path& file);
