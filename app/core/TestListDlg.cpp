@@ -16,6 +16,8 @@ namespace {
 constexpr const char* kSettingsKey = "SOFTWARE\\Velmora";
 constexpr unsigned kStartDelayMs = 100;
 constexpr unsigned kDevicePeriodMs = 1000;
+constexpr int kBigIcon = 32;
+constexpr int kSmallIcon = 16;
 }  // namespace
 
 // The monitor thread reaches the window only through this link. Every call is
@@ -56,6 +58,7 @@ std::array<SettingsPage*, 9> CTestListDlg::Pages() {
 }
 
 bool CTestListDlg::OnInitDialog() {
+  SetMainIcon();
   FactoryRowShown = 0;
   MultiMonitorRow = 0;
   EdgeRow = 0;
@@ -70,6 +73,22 @@ bool CTestListDlg::OnInitDialog() {
   SetTimer(kStartTimer, kStartDelayMs);
   return true;
 }
+
+void CTestListDlg::SetMainIcon() {
+  icon_ = ui::LoadIconResource(IDI_MAINFRAME, kBigIcon, kBigIcon);
+  if (icon_) SetIcon(*icon_, true);
+  if (auto small = ui::LoadIconResource(IDI_MAINFRAME, kSmallIcon, kSmallIcon)) SetIcon(*small, false);
+}
+
+// Minimised, the window shows its icon centred in the client area.
+void CTestListDlg::OnPaint(ui::Canvas& canvas) {
+  if (!IsIconic() || !icon_) return ui::Dialog::OnPaint(canvas);
+  SendMessage(ui::WM_ICONERASEBKGND, reinterpret_cast<ui::WParam>(&canvas));
+  const ui::Rect client = GetClientRect();
+  canvas.DrawBitmap({(client.Width() - icon_->width + 1) / 2, (client.Height() - icon_->height + 1) / 2}, *icon_);
+}
+
+ui::LResult CTestListDlg::OnQueryDragIcon() { return icon_ ? reinterpret_cast<ui::LResult>(&*icon_) : 0; }
 
 void CTestListDlg::ReadEdgeSetting() {
   std::uint8_t value[4] = {};

@@ -5,6 +5,7 @@
 #pragma once
 #include <array>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "AdvanceDlg.h"
@@ -96,10 +97,13 @@ class CTestListDlg : public ui::Dialog {
   void OnDisplayChange() override;
   ui::LResult OnUserMessage(unsigned msg, ui::WParam wparam, ui::LParam lparam) override;
   void OnDestroy() override;
+  void OnPaint(ui::Canvas& canvas) override;
+  ui::LResult OnQueryDragIcon() override;
 
  private:
   class Link;
 
+  void SetMainIcon();
   void ReadEdgeSetting();
   void FillLanguageSelector(int chosen);
   void UpdateGUILanguage();
@@ -131,6 +135,7 @@ class CTestListDlg : public ui::Dialog {
   // Language change (LanguageSwitch.cpp).
   void OnLanguageChange();
 
+  std::optional<ui::Bitmap> icon_;  // the main icon, big size
   std::unique_ptr<ui::ImageList> images_;
   std::shared_ptr<Link> link_;
   bool start_monitor_;

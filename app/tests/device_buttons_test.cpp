@@ -1,13 +1,20 @@
 // Device buttons: names, selection with the save of the previous controller,
 // and paging.
 #include "AppState.h"
+#include "caplib/caplib.h"
 #include "frame_fixture.h"
 #include "resource.h"
+#include "sim/hardware.h"
 #include "ui/headless.h"
 
 namespace {
 
 class DeviceButtonsTest : public FrameTest {};
+
+// The flash command that stores a parameter frame on a PCT controller.
+bool IsFlashStore(const sim::Event& e, const std::string& device) {
+  return e.kind == "set_feature" && e.target == device && e.payload.rfind("08 A8 22", 0) == 0;
+}
 
 TEST_F(DeviceButtonsTest, OneResistiveAndOnePctController) {
   plug(ResistiveUsb());
@@ -28,18 +35,77 @@ TEST_F(DeviceButtonsTest, OneResistiveAndOnePctController) {
   EXPECT_EQ(dlg->pm_devices[1]->selected, 1);
 }
 
-TEST_F(DeviceButtonsTest, SwitchingFromPctToResistiveSavesThePctControllerFirst) {
-  plug(ResistiveUsb());
+TEST_F(DeviceButtonsTest, SwitchingFromPctToResistiveWritesThePctFlashFirst) {
+  const std::string res_id = plug(ResistiveUsb());
   const std::string pct_id = plug(Pct());
   StartWithDevices();
   ClickButton(2);
   ASSERT_EQ(PCTFlag, 1);
+  // A page changes a setting: the registry holds it, the flash does not yet.
+  ASSERT_NE(SetDuration(0, 7), 0);
   mark_events();
   ClickButton(1);
   EXPECT_EQ(PCTFlag, 0);
   EXPECT_EQ(ActiveDevice, 1);
-  EXPECT_FALSE(reports_sent(pct_id).empty() && reports_answered(pct_id).empty())
-      << "the PCT controller's flash is compared and written before the switch";
+  EXPECT_EQ(ShownPage(), &dlg->general);
+  std::int64_t flash_store = 0, first_resistive = 0;
+  for (const auto& e : events()) {
+    if (!flash_store && IsFlashStore(e, pct_id)) flash_store = e.seq;
+    if (!first_resistive && e.target == res_id) first_resistive = e.seq;
+  }
+  ASSERT_NE(flash_store, 0) << "the PCT controller's parameters are stored in its flash";
+  ASSERT_NE(first_resistive, 0) << "the resistive panel's parameters are read";
+  EXPECT_LT(flash_store, first_resistive);
+}
+
+TEST_F(DeviceButtonsTest, ClosingTheWindowStoresTheActiveControllersFlash) {
+  const std::string pct_id = plug(Pct());
+  StartWithDevices();
+  ASSERT_EQ(PCTFlag, 1);
+  ASSERT_NE(SetDuration(0, 7), 0);
+  mark_events();
+  dlg->DestroyWindow();
+  bool stored = false;
+  for (const auto& e : events()) stored = stored || IsFlashStore(e, pct_id);
+  EXPECT_TRUE(stored);
+}
+
+TEST_F(DeviceButtonsTest, ASerialPanelThatStopsAnsweringIsRememberedAndRetried) {
+  const std::string serial = plug({{"kind", "resistive"}, {"bus", "rs232"}, {"port", "COM1"}});
+  plug(Pct());
+  const auto answering = [&](bool on) {
+    ASSERT_TRUE(sim::hardware::update(serial, [on](nlohmann::json& r) { r["controller"]["answers"] = on; }));
+  };
+  const auto last_box = [] {
+    const auto& boxes = ui::headless::MessageBoxes();
+    return boxes.empty() ? std::wstring() : boxes.back().text;
+  };
+  StartWithDevices();
+  ASSERT_EQ(ButtonTexts().size(), 2u);
+  ASSERT_EQ(ActiveDevice, 1);
+  ASSERT_EQ(PCTFlag, 0);
+
+  answering(false);
+  ClickButton(2);
+  ClickButton(1);
+  EXPECT_EQ(last_box(), L"No touch panel exists.");
+  EXPECT_EQ(ActiveDevice, 0);
+  EXPECT_EQ(LostSerialDevice, 1);
+  ClickRow(1);
+  EXPECT_EQ(ui::headless::MessageBoxes().size(), 2u) << "a list click retries the lost panel";
+  EXPECT_EQ(ShownPage(), &dlg->general);
+
+  answering(true);
+  ClickRow(1);
+  EXPECT_EQ(ActiveDevice, 1) << "the panel answers again";
+  EXPECT_EQ(ShownPage(), &dlg->mouse);
+
+  answering(false);
+  RefreshDevices = 1;
+  RunFor(1000);
+  EXPECT_EQ(last_box(), L"No serial touch panel exists.") << "the rebuild's first device is the silent panel";
+  EXPECT_EQ(ActiveDevice, 0);
+  EXPECT_EQ(LostSerialDevice, 1);
   EXPECT_EQ(ShownPage(), &dlg->general);
 }
 

@@ -1,6 +1,7 @@
 // The main window without devices: start-up, the function list, the page
 // switch, the factory row keys, device-change deferral and single instance.
 #include "AppState.h"
+#include "Libraries.h"
 #include "Localization.h"
 #include "frame_fixture.h"
 #include "platform/registry.h"
@@ -98,14 +99,48 @@ TEST_F(MainWindowTest, EdgeValueListsTheEdgeRowOnlyWhenItIsOne) {
 TEST_F(MainWindowTest, DeviceChangeWhileAToolRunsIsLeftToTheMonitor) {
   StartProgram();
   ToolRunning = 1;
-  mark_events();
+  plug(Pct());
   dlg->SendMessage(ui::WM_DEVICECHANGE);
   EXPECT_EQ(ReenumRequest, 1);
+  EXPECT_EQ(pct::GetPCTTouchPanels(), 0) << "the window does not re-enumerate while the tool runs";
   EXPECT_EQ(Pass(), DeviceMonitor::kIdlePeriodMs) << "the monitor idles while the tool runs";
   EXPECT_EQ(ReenumRequest, 1);
+  EXPECT_EQ(pct::GetPCTTouchPanels(), 0);
   ToolRunning = 0;
   Pass();
   EXPECT_EQ(ReenumRequest, 0) << "the deferred re-enumeration runs on the next pass";
+  EXPECT_EQ(pct::GetPCTTouchPanels(), 1);
+}
+
+TEST_F(MainWindowTest, MainIconNamesTheWindowAndIsDrawnCentredWhenMinimised) {
+  StartProgram();
+  const ui::Bitmap* big = dlg->GetIcon(true);
+  ASSERT_NE(big, nullptr);
+  EXPECT_EQ(big->resource_id, IDI_MAINFRAME);
+  EXPECT_EQ(big->width, 32);
+  ASSERT_NE(dlg->GetIcon(false), nullptr);
+  EXPECT_EQ(dlg->GetIcon(false)->width, 16);
+  const auto* drag = reinterpret_cast<const ui::Bitmap*>(dlg->SendMessage(ui::WM_QUERYDRAGICON));
+  ASSERT_NE(drag, nullptr);
+  EXPECT_EQ(*drag, *big);
+
+  dlg->Minimize(true);
+  ui::PumpMessages();
+  const auto& ops = ui::headless::Drawing(*dlg);
+  ASSERT_GE(ops.size(), 2u);
+  const auto& erase = ops[ops.size() - 2];
+  const auto& icon = ops.back();
+  const ui::Rect client = dlg->GetClientRect();
+  EXPECT_EQ(erase.kind, ui::headless::DrawOp::Kind::FillRect) << "the icon's background is erased first";
+  EXPECT_EQ(erase.rect, client);
+  EXPECT_EQ(icon.kind, ui::headless::DrawOp::Kind::Bitmap);
+  EXPECT_EQ(icon.bitmap_id, IDI_MAINFRAME);
+  EXPECT_LE(std::abs(icon.rect.left - (client.right - icon.rect.right)), 1);
+  EXPECT_LE(std::abs(icon.rect.top - (client.bottom - icon.rect.bottom)), 1);
+
+  dlg->Minimize(false);
+  ui::PumpMessages();
+  for (const auto& op : ui::headless::Drawing(*dlg)) EXPECT_NE(op.kind, ui::headless::DrawOp::Kind::Bitmap);
 }
 
 TEST_F(MainWindowTest, ASecondInstanceEndsAtOnce) {

@@ -2,6 +2,7 @@
 // driver installer, forced searches and the last controller removed.
 #include "AppState.h"
 #include "frame_fixture.h"
+#include "platform/os.h"
 #include "resource.h"
 #include "sim/hardware.h"
 #include "ui/app.h"
@@ -11,32 +12,59 @@ namespace {
 
 class MonitorTest : public FrameTest {};
 
+// A class-0 controller with five collections is never rated ready.
+nlohmann::json NeverReadyPct() {
+  return {{"kind", "pct"},
+          {"collections", {"vendor", "digitizer", "mouse", "configuration", "pen"}},
+          {"firmware", {{"firmware_id", "0x20008170"}}}};
+}
+
+const wchar_t* WaitText(const CTestListDlg& dlg) {
+  return dlg.message.Item<ui::Static>(IDC_MESSAGE_STATIC).GetWindowText().c_str();
+}
+
 TEST_F(MonitorTest, PlugsAPctControllerLaterAndShowsItsButtonAfterTheCheck) {
   StartProgram();
-  Pass();
+  EXPECT_EQ(Pass(), DeviceMonitor::kPassPeriodMs);
   EXPECT_TRUE(dlg->pm_devices.empty());
   plug(Pct());
   dlg->SendMessage(ui::WM_DEVICECHANGE);
-  const auto pause = Pass();
-  if (pause == DeviceMonitor::kRetryPeriodMs) {
-    // The stack is not ready yet: the wait dialog says so, and no button exists.
-    ui::PumpMessages();
-    EXPECT_TRUE(dlg->message.IsShown());
-    EXPECT_EQ(dlg->message.Item<ui::Static>(IDC_MESSAGE_STATIC).GetWindowText(),
-              L"Initializing Touch Devices, please wait...");
-    RunFor(1000);
-    EXPECT_TRUE(dlg->pm_devices.empty());
-  }
   PassesUntilPublished();
   EXPECT_EQ(RefreshDevices, 1);
   EXPECT_FALSE(dlg->message.IsShown());
   EXPECT_EQ(DevNum, 1);
+  EXPECT_TRUE(dlg->pm_devices.empty()) << "buttons wait for the main window's timer";
   RunFor(1000);
   EXPECT_EQ(ButtonTexts(), std::vector<std::wstring>{L"PCTTOUCH0"});
   EXPECT_EQ(ActiveDevice, 1);
   EXPECT_EQ(PCTFlag, 1);
   EXPECT_EQ(ShownPage(), &dlg->pct_general);
   EXPECT_EQ(RowTexts().size(), 3u);
+}
+
+TEST_F(MonitorTest, AControllerNeverReadyIsAcceptedAfterSixtyRetriesASecondApart) {
+  StartProgram();
+  Pass();
+  plug(NeverReadyPct());
+  dlg->SendMessage(ui::WM_DEVICECHANGE);
+  const auto start = platform::os::now_ms();
+  for (int retry = 1; retry <= DeviceMonitor::kMaxPctChecks; ++retry) {
+    ASSERT_EQ(Pass(), DeviceMonitor::kRetryPeriodMs) << "retry " << retry;
+    ASSERT_EQ(monitor->CheckTimes(), retry);
+    RunFor(DeviceMonitor::kRetryPeriodMs);
+    ASSERT_TRUE(dlg->pm_devices.empty()) << "no button before the count is accepted";
+    ASSERT_TRUE(dlg->message.IsShown());
+  }
+  EXPECT_STREQ(WaitText(*dlg), L"Initializing Touch Devices, please wait...");
+  EXPECT_EQ(platform::os::now_ms() - start, 60u * 1000);
+  EXPECT_EQ(Pass(), DeviceMonitor::kPassPeriodMs) << "the 61st check accepts the count and publishes";
+  EXPECT_EQ(monitor->CheckTimes(), 0);
+  EXPECT_EQ(PCTNum, 1);
+  EXPECT_EQ(DevNum, 1);
+  ui::PumpMessages();
+  EXPECT_FALSE(dlg->message.IsShown());
+  RunFor(1000);
+  EXPECT_EQ(ButtonTexts(), std::vector<std::wstring>{L"PCTTOUCH0"});
 }
 
 TEST_F(MonitorTest, RunsTheFilterDriverInstallerOnceForAResistivePanelWithoutIt) {
