@@ -6,6 +6,7 @@
 #include "frame_fixture.h"
 #include "platform/registry.h"
 #include "resource.h"
+#include "sim/displays.h"
 #include "ui/headless.h"
 
 namespace {
@@ -141,6 +142,17 @@ TEST_F(MainWindowTest, MainIconNamesTheWindowAndIsDrawnCentredWhenMinimised) {
   dlg->Minimize(false);
   ui::PumpMessages();
   for (const auto& op : ui::headless::Drawing(*dlg)) EXPECT_NE(op.kind, ui::headless::DrawOp::Kind::Bitmap);
+}
+
+TEST_F(MainWindowTest, DisplayChangeRereadsTheScreensAndRepaintsTheInformationPages) {
+  StartProgram();
+  ui::PumpMessages();
+  sim::displays::rotate("1", 90);
+  EXPECT_EQ(pct::GetPCTScreenRotation(0), 0) << "the screens are read again only on the message";
+  dlg->SendMessage(ui::WM_DISPLAYCHANGE);
+  EXPECT_EQ(pct::GetPCTScreenRotation(0), 1);
+  EXPECT_TRUE(dlg->general.NeedsPaint());
+  EXPECT_TRUE(dlg->pct_general.NeedsPaint());
 }
 
 TEST_F(MainWindowTest, ASecondInstanceEndsAtOnce) {
