@@ -155,6 +155,13 @@ TEST_F(MainWindowTest, DisplayChangeRereadsTheScreensAndRepaintsTheInformationPa
   EXPECT_TRUE(dlg->pct_general.NeedsPaint());
 }
 
+TEST_F(MainWindowTest, AnAcceptedPasswordShowsTheFactoryPage) {
+  StartProgram();
+  ASSERT_FALSE(dlg->eng.IsShown());
+  EXPECT_EQ(dlg->SendMessage(WM_SHOW_FACTORY_PAGE), 1);
+  EXPECT_TRUE(dlg->eng.IsShown());
+}
+
 TEST_F(MainWindowTest, ASecondInstanceEndsAtOnce) {
   StartProgram();
   CTestListApp second;
