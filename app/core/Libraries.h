@@ -48,4 +48,11 @@ int SetCloneImageReg(int on);
 int GetScreens();
 int GetAutoSensorType(Handle h);
 int GetResScreenRotation(int display);
+
+// The resistive information and mouse pages: sibling programs, the automatic HID mode and the mapping.
+int ExecuteCalibration(const char* command_line);
+int GetAutoSetHidReg();
+int SetAutoSetHidReg(int on);
+int SendUpdateSoundMsg();
+int ExecuteMapDeviceRes();
 }  // namespace res

@@ -40,4 +40,10 @@ int GetScreens() { return LibCall(::GetScreens); }
 int GetAutoSensorType(Handle h) { return LibCall([&] { return ::GetAutoSensorType(h); }); }
 int GetResScreenRotation(int display) { return LibCall([&] { return ::GetResScreenRotation(display); }); }
 
+int ExecuteCalibration(const char* command_line) { return LibCall([&] { return ::ExecuteCalibration(command_line); }); }
+int GetAutoSetHidReg() { return LibCall(::GetAutoSetHidReg); }
+int SetAutoSetHidReg(int on) { return LibCall([&] { return ::SetAutoSetHidReg(on); }); }
+int SendUpdateSoundMsg() { return LibCall(::SendUpdateSoundMsg); }
+int ExecuteMapDeviceRes() { return LibCall(::ExecuteMapDeviceRes); }
+
 }  // namespace res

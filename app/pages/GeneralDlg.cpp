@@ -1,5 +1,7 @@
 #include "GeneralDlg.h"
 
+#include <cstdio>
+
 #include "AppState.h"
 #include "LibraryLock.h"
 #include "Libraries.h"
@@ -26,6 +28,8 @@ const wchar_t* SensorName(int type) {
   if (type >= 84 && type <= 86) return L": 4-Wire";
   return L": None";
 }
+
+int RunDrawingTest(const char* command_line) { return res::ExecuteApplication(command_line, false); }
 
 const wchar_t* InterfaceSuffix(res::Handle code) {
   if (res::IsSerialHandle(code)) return L": RS-232C";
@@ -75,4 +79,29 @@ void GeneralDlg::ShowPage() {
                       RotationSuffix(rotation));
   GetDlgItem(IDC_INTERFACE_STATIC)
       ->SetWindowText(ReadLangString(L"GENERAL_PAGE", L"IDC_INTERFACE_STATIC") + InterfaceSuffix(code));
+}
+
+void GeneralDlg::OnCommand(int id, int code) {
+  if (code == ui::BN_CLICKED && id == IDC_9POINTS_BUTTON)
+    return RunForController(id, "calibwiz.exe -D%d -9", res::ExecuteCalibration);
+  if (code == ui::BN_CLICKED && id == IDC_FREE_DRAW) return RunForController(id, "sketchprobe.exe -D%d", RunDrawingTest);
+  SettingsPage::OnCommand(id, code);
+}
+
+void GeneralDlg::RunForController(int button, const char* command_format, int (*run)(const char* command_line)) {
+  GetDlgItem(button)->EnableWindow(false);
+  if (ActiveDevice > 0) {
+    ui::Window* main_window = GetParent();
+    // The monitor thread idles while the program has the controller.
+    ToolRunning = 1;
+    main_window->ShowWindow(false);
+    ShowWindow(false);
+    char command_line[50];
+    std::snprintf(command_line, sizeof command_line, command_format, ActiveDevice - 1);
+    run(command_line);
+    main_window->ShowWindow(true);
+    ShowWindow(true);
+    ToolRunning = 0;
+  }
+  GetDlgItem(button)->EnableWindow(true);
 }

@@ -1,5 +1,6 @@
 // The resistive information page: the program's version, the controller's
-// firmware, interface, sensor type, display and rotation.
+// firmware, interface, sensor type, display and rotation; it starts the
+// 9-point calibration and the drawing test for the controller.
 #pragma once
 #include "SettingsPage.h"
 
@@ -12,4 +13,11 @@ class GeneralDlg : public SettingsPage {
  protected:
   // The first refresh comes with the first paint.
   bool OnInitDialog() override;
+  void OnCommand(int id, int code) override;
+
+ private:
+  // Runs a sibling program for the active controller (its index fills the
+  // command line's %d) with the main window and the page hidden; `button`
+  // stays disabled meanwhile.
+  void RunForController(int button, const char* command_format, int (*run)(const char* command_line));
 };
