@@ -21,6 +21,21 @@ unsigned char GetPCTScreenNumber(int index);
 unsigned short GetXMLID1(int index);
 unsigned short GetXMLID2(int index);
 int GetPCTScreenRotation(int display);
+
+// The PCT mouse page: its settings, the HID mode switch and the display mapping.
+unsigned char GetDigitizer(int index);
+unsigned char GetClickMode(int index);
+unsigned char GetDisableRight(int index);
+unsigned char GetRightTime(int index);
+unsigned char GetRightDownPopUp(int index);
+int SetDigitizer(int index, int value);
+int SetClickMode(int index, int value);
+int SetDisableRight(int index, int value);
+int SetRightTime(int index, int value);
+int SetRightDownPopUp(int index, int value);
+int SendCmdSwitch(int index, int value);
+int ExecuteMapDevice();
+int SetAllPCTScreenNum(int index);
 }  // namespace pct
 
 namespace res {
@@ -48,6 +63,14 @@ int SetCloneImageReg(int on);
 int GetScreens();
 int GetAutoSensorType(Handle h);
 int GetResScreenRotation(int display);
+
+// The mouse pages: the system's double-click settings and the display mapping.
+int GetDoubleClickSpeed();
+int GetDoubleClickArea();
+int SetDoubleClickSpeed(int ms);
+int SetDoubleClickArea(int pixels);
+int RunTabletPCSettings();
+int SetAllResScreenNum(int index);
 
 // The resistive information and mouse pages: sibling programs, the automatic HID mode and the mapping.
 int ExecuteCalibration(const char* command_line);

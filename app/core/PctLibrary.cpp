@@ -21,4 +21,18 @@ unsigned char GetPCTScreenNumber(int index) { return LibCall([&] { return ::GetP
 unsigned short GetXMLID1(int index) { return LibCall([&] { return ::GetXMLID1(index); }); }
 unsigned short GetXMLID2(int index) { return LibCall([&] { return ::GetXMLID2(index); }); }
 int GetPCTScreenRotation(int display) { return LibCall([&] { return ::GetPCTScreenRotation(display); }); }
+
+unsigned char GetDigitizer(int index) { return LibCall([&] { return ::GetDigitizer(index); }); }
+unsigned char GetClickMode(int index) { return LibCall([&] { return ::GetClickMode(index); }); }
+unsigned char GetDisableRight(int index) { return LibCall([&] { return ::GetDisableRight(index); }); }
+unsigned char GetRightTime(int index) { return LibCall([&] { return ::GetRightTime(index); }); }
+unsigned char GetRightDownPopUp(int index) { return LibCall([&] { return ::GetRightDownPopUp(index); }); }
+int SetDigitizer(int index, int value) { return LibCall([&] { return ::SetDigitizer(index, value); }); }
+int SetClickMode(int index, int value) { return LibCall([&] { return ::SetClickMode(index, value); }); }
+int SetDisableRight(int index, int value) { return LibCall([&] { return ::SetDisableRight(index, value); }); }
+int SetRightTime(int index, int value) { return LibCall([&] { return ::SetRightTime(index, value); }); }
+int SetRightDownPopUp(int index, int value) { return LibCall([&] { return ::SetRightDownPopUp(index, value); }); }
+int SendCmdSwitch(int index, int value) { return LibCall([&] { return ::SendCmdSwitch(index, value); }); }
+int ExecuteMapDevice() { return LibCall(::ExecuteMapDevice); }
+int SetAllPCTScreenNum(int index) { return LibCall([&] { return ::SetAllPCTScreenNum(index); }); }
 }  // namespace pct

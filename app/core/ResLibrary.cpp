@@ -40,6 +40,13 @@ int GetScreens() { return LibCall(::GetScreens); }
 int GetAutoSensorType(Handle h) { return LibCall([&] { return ::GetAutoSensorType(h); }); }
 int GetResScreenRotation(int display) { return LibCall([&] { return ::GetResScreenRotation(display); }); }
 
+int GetDoubleClickSpeed() { return LibCall(::GetDoubleClickSpeed); }
+int GetDoubleClickArea() { return LibCall(::GetDoubleClickArea); }
+int SetDoubleClickSpeed(int ms) { return LibCall([&] { return ::SetDoubleClickSpeed(ms); }); }
+int SetDoubleClickArea(int pixels) { return LibCall([&] { return ::SetDoubleClickArea(pixels); }); }
+int RunTabletPCSettings() { return LibCall(::RunTabletPCSettings); }
+int SetAllResScreenNum(int index) { return LibCall([&] { return ::SetAllResScreenNum(index); }); }
+
 int ExecuteCalibration(const char* command_line) { return LibCall([&] { return ::ExecuteCalibration(command_line); }); }
 int GetAutoSetHidReg() { return LibCall(::GetAutoSetHidReg); }
 int SetAutoSetHidReg(int on) { return LibCall([&] { return ::SetAutoSetHidReg(on); }); }
