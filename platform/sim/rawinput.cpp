@@ -95,6 +95,12 @@ bool register_for(std::uint16_t usage_page, std::uint16_t usage) {
   }
 }
 
+void unregister_all() {
+  auto& r = registration();
+  std::lock_guard lock(r.mutex);
+  r.usages.clear();
+}
+
 std::optional<Record> next_record() {
   auto& r = registration();
   std::lock_guard lock(r.mutex);

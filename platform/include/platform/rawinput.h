@@ -24,6 +24,9 @@ struct Record {
 
 // Registers the caller for input of a usage page and usage.
 bool register_for(std::uint16_t usage_page, std::uint16_t usage);
+// Ends every registration (the target window is gone); input waiting then is
+// dropped, and a later registration counts only touches after it.
+void unregister_all();
 // Next waiting input record, if any.
 std::optional<Record> next_record();
 

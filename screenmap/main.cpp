@@ -1,0 +1,17 @@
+// capscreenmap: binds each touched panel to the display it was touched on.
+#include "map_tool.h"
+#include "ui/app.h"
+#ifdef VELMORA_HAVE_QT
+#include "ui/qt_backend.h"
+#endif
+
+int main(int argc, char** argv) {
+  ui::SetAppName(L"capscreenmap");
+#ifdef VELMORA_HAVE_QT
+  ui::qt::Install(argc, argv);
+#else
+  (void)argc, (void)argv;
+#endif
+  screenmap::MapTool tool;
+  return tool.Run();
+}
