@@ -3,7 +3,9 @@
 #include <utility>
 
 #include "panel_libraries.h"
+#include "resource.h"
 #include "ui/app.h"
+#include "ui/image.h"
 
 namespace screenmap {
 namespace {
@@ -39,6 +41,8 @@ MapWindow::~MapWindow() { DestroyWindow(); }
 bool MapWindow::CreateOnFirstDisplay() {
   current_display_ = 1;
   if (!Create(nullptr, 0, L"", ui::style::WS_POPUP, CurrentArea(), ui::style::WS_EX_TOPMOST)) return false;
+  if (const auto icon = ui::LoadIconResource(IDI_SCREENMAP, 32, 32)) SetIcon(*icon, true);
+  if (const auto icon = ui::LoadIconResource(IDI_SCREENMAP_SMALL, 16, 16)) SetIcon(*icon, false);
   if (displays_ > 1) SetTimer(kWalkTimer, kWalkPeriodMs);
   // A failed registration is not reported: the window then waits for Escape.
   for (const auto& [page, usage] : kUsages) platform::rawinput::register_for(page, usage);

@@ -5,6 +5,8 @@
 #include "screenmap_fixture.h"
 #include "ui/app.h"
 #include "ui/headless.h"
+// After the dialog layer, whose names it defines as macros.
+#include "resource.h"
 
 namespace {
 
@@ -56,6 +58,10 @@ TEST_F(MapWindowTest, PaintsThePromptCentredOnTheDisplayItStandsOn) {
   EXPECT_EQ(Window().GetExStyle() & ui::style::WS_EX_TOPMOST, ui::style::WS_EX_TOPMOST);
   EXPECT_EQ(Window().GetWindowText(), L"");
   EXPECT_EQ(Window().ClassName(), L"MONITOR_MATCHING");
+  ASSERT_NE(Window().GetIcon(true), nullptr);
+  ASSERT_NE(Window().GetIcon(false), nullptr);
+  EXPECT_EQ(Window().GetIcon(true)->resource_id, IDI_SCREENMAP);
+  EXPECT_EQ(Window().GetIcon(false)->resource_id, IDI_SCREENMAP_SMALL);
   RunFor(4000);  // display 2: 1280 x 1024
 
   const ui::Font big{L"MS Sans Serif", 30, 30, 700}, small{L"MS Sans Serif", 20, 20, 700};
