@@ -1,6 +1,7 @@
 #include "pPCTMouseDlg.h"
 
 #include <cstdio>
+#include <iterator>
 
 #include "AppState.h"
 #include "ClickTimingCaptions.h"
@@ -159,30 +160,29 @@ void pPCTMouseDlg::OnLButtonDblClk(ui::Point p) {
   SettingsPage::OnLButtonDblClk(p);
 }
 
-void pPCTMouseDlg::OnClickMode(int mode) {
-  if (!PctActive() || mode == values_.ClickMode) return;
+void pPCTMouseDlg::StoreAndReadBack(int (*set)(int, int), unsigned char (*get)(int), std::uint8_t& value, int wanted) {
   const int i = ActiveDevice - 1;
-  pct::SetClickMode(i, mode);
-  values_.ClickMode = pct::GetClickMode(i);
+  set(i, wanted);
+  value = get(i);
   UpdateControls();
+}
+
+void pPCTMouseDlg::OnClickMode(int mode) {
+  if (PctActive() && mode != values_.ClickMode)
+    StoreAndReadBack(pct::SetClickMode, pct::GetClickMode, values_.ClickMode, mode);
 }
 
 void pPCTMouseDlg::OnAutoRight() {
   if (!PctActive()) return;
-  const int i = ActiveDevice - 1;
   const std::uint8_t disable = Item<ui::Button>(IDC_AUTO_RIGHT).GetCheck() ? 0 : 1;
-  if (disable == values_.DisableRight) return;
-  pct::SetDisableRight(i, disable);
-  values_.DisableRight = pct::GetDisableRight(i);
-  UpdateControls();
+  if (disable != values_.DisableRight)
+    StoreAndReadBack(pct::SetDisableRight, pct::GetDisableRight, values_.DisableRight, disable);
 }
 
 void pPCTMouseDlg::OnRightDownPopUp() {
-  if (!PctActive()) return;
-  const int i = ActiveDevice - 1;
-  pct::SetRightDownPopUp(i, Item<ui::Button>(IDC_RIGHT_DOWN_POPUP).GetCheck() ? 1 : 0);
-  values_.RightDownPopUp = pct::GetRightDownPopUp(i);
-  UpdateControls();
+  if (PctActive())
+    StoreAndReadBack(pct::SetRightDownPopUp, pct::GetRightDownPopUp, values_.RightDownPopUp,
+                     Item<ui::Button>(IDC_RIGHT_DOWN_POPUP).GetCheck() ? 1 : 0);
 }
 
 void pPCTMouseDlg::OnRightTimeReleased() {

@@ -24,6 +24,8 @@ class pPCTMouseDlg : public SettingsPage {
   void PlaceTestSquare(int area);
   void EnableMouseSettings(bool enable);
   void ShowRightTime(int step);
+  // Stores a value through caplib's setter, reads back what was kept and shows it.
+  void StoreAndReadBack(int (*set)(int, int), unsigned char (*get)(int), std::uint8_t& value, int wanted);
 
   void OnClickMode(int mode);
   void OnAutoRight();
