@@ -36,6 +36,18 @@ int SetRightDownPopUp(int index, int value);
 int SendCmdSwitch(int index, int value);
 int ExecuteMapDevice();
 int SetAllPCTScreenNum(int index);
+
+// The PCT information and sound pages: the drawing test and the sound values.
+int ExecuteFreeDraw(int index);
+int ExecuteMultiFreeDraw(int index);
+unsigned char GetBeepOn(int index);
+unsigned char GetPlayMethod(int index);
+unsigned GetFrequency(int index);
+unsigned char GetDuration(int index);
+int SetBeepOn(int index, int value);
+int SetPlayMethod(int index, int value);
+int SetFrequency(int index, int value);
+int SetDuration(int index, int value);
 }  // namespace pct
 
 namespace res {
@@ -78,4 +90,8 @@ int GetAutoSetHidReg();
 int SetAutoSetHidReg(int on);
 int SendUpdateSoundMsg();
 int ExecuteMapDeviceRes();
+
+// The PCT information page's device search.
+int GetRs232Flag();
+int ScanSerialDevice();
 }  // namespace res

@@ -35,4 +35,15 @@ int SetRightDownPopUp(int index, int value) { return LibCall([&] { return ::SetR
 int SendCmdSwitch(int index, int value) { return LibCall([&] { return ::SendCmdSwitch(index, value); }); }
 int ExecuteMapDevice() { return LibCall(::ExecuteMapDevice); }
 int SetAllPCTScreenNum(int index) { return LibCall([&] { return ::SetAllPCTScreenNum(index); }); }
+
+int ExecuteFreeDraw(int index) { return LibCall([&] { return ::ExecuteFreeDraw(index); }); }
+int ExecuteMultiFreeDraw(int index) { return LibCall([&] { return ::ExecuteMultiFreeDraw(index); }); }
+unsigned char GetBeepOn(int index) { return LibCall([&] { return ::GetBeepOn(index); }); }
+unsigned char GetPlayMethod(int index) { return LibCall([&] { return ::GetPlayMethod(index); }); }
+unsigned GetFrequency(int index) { return LibCall([&] { return ::GetFrequency(index); }); }
+unsigned char GetDuration(int index) { return LibCall([&] { return ::GetDuration(index); }); }
+int SetBeepOn(int index, int value) { return LibCall([&] { return ::SetBeepOn(index, value); }); }
+int SetPlayMethod(int index, int value) { return LibCall([&] { return ::SetPlayMethod(index, value); }); }
+int SetFrequency(int index, int value) { return LibCall([&] { return ::SetFrequency(index, value); }); }
+int SetDuration(int index, int value) { return LibCall([&] { return ::SetDuration(index, value); }); }
 }  // namespace pct

@@ -53,4 +53,7 @@ int SetAutoSetHidReg(int on) { return LibCall([&] { return ::SetAutoSetHidReg(on
 int SendUpdateSoundMsg() { return LibCall(::SendUpdateSoundMsg); }
 int ExecuteMapDeviceRes() { return LibCall(::ExecuteMapDeviceRes); }
 
+int GetRs232Flag() { return LibCall(::GetRs232Flag); }
+int ScanSerialDevice() { return LibCall(::ScanSerialDevice); }
+
 }  // namespace res

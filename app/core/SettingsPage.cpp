@@ -1,5 +1,6 @@
 #include "SettingsPage.h"
 
+#include "AppState.h"
 #include "Localization.h"
 #include "ResAccess.h"
 #include "platform/process.h"
@@ -60,6 +61,17 @@ void SettingsPage::ShowDisplayBadge(int id, int n) {
   auto bitmap = ui::LoadBitmapResource(IDB_DISPLAY1 + n);
   if (badge.GetBitmap() != bitmap) badge.SetBitmap(std::move(bitmap));
   badge.ShowWindow(true);
+}
+
+void SettingsPage::RunWithWindowsHidden(const std::function<void()>& run) {
+  ui::Window* main_window = GetParent();
+  main_window->ShowWindow(false);
+  ShowWindow(false);
+  ToolRunning = 1;
+  run();
+  main_window->ShowWindow(true);
+  ShowWindow(true);
+  ToolRunning = 0;
 }
 
 std::wstring RotationSuffix(int rotation) {

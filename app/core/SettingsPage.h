@@ -2,6 +2,7 @@
 // child of the main window, it re-reads its captions in UpdateGUILanguage
 // and refreshes its controls in ShowPage, which runs on every paint.
 #pragma once
+#include <functional>
 #include <initializer_list>
 #include <span>
 #include <string>
@@ -44,6 +45,9 @@ class SettingsPage : public ui::Dialog {
   void LoadLogo(int id);
   // The display badge of display n (0..8) on control `id`; hidden for any other n.
   void ShowDisplayBadge(int id, int n);
+  // Runs a program for the controller with the main window and the page
+  // hidden and the monitor idling (ToolRunning); both come back when it ends.
+  void RunWithWindowsHidden(const std::function<void()>& run);
 };
 
 // ": 0", ": 90", ": 180" or ": 270" for a rotation 0..3, else ":".

@@ -6,12 +6,15 @@
 #include "Localization.h"
 #include "ResAccess.h"
 #include "resource.h"
+#include "ui/app.h"
 
 std::uint8_t PCTScreenNumber = 255;
 
 namespace {
 
 constexpr int kNoDisplay = 255;
+constexpr std::size_t kFirmwareChars = 14;  // the shared firmware text holds 14 characters
+constexpr int kVistaOrLater = 2006;
 constexpr std::size_t kTextLength = 59;  // texts are formatted into 60 characters
 
 const Caption kCaptions[] = {
@@ -52,7 +55,7 @@ void pPCTGeneralDlg::ShowPage() {
     pct::GetCurrXMLID(i);
     wchar_t firmware[kFirmwareTextLength] = {};
     LibCall([&] { return GetPCTFirmwareText(i, firmware); });
-    PCTFirmwareText = firmware;
+    PCTFirmwareText = std::wstring(firmware).substr(0, kFirmwareChars);
     display = pct::GetPCTScreenNumber(i);
     xml1 = pct::GetXMLID1(i);
     xml2 = pct::GetXMLID2(i);
@@ -69,4 +72,41 @@ void pPCTGeneralDlg::ShowPage() {
   GetDlgItem(IDC_ROTATION_STATIC)
       ->SetWindowText(ReadLangString(L"GENERAL_PAGE", L"IDC_ROTATION_STATIC", L"Display Roration") +
                       RotationSuffix(rotation));
+}
+
+void pPCTGeneralDlg::OnCommand(int id, int code) {
+  if (code == ui::BN_CLICKED && id == IDC_FREE_DRAW) return RunDrawingTest();
+  if (code == ui::BN_CLICKED && id == IDC_FIND_RS232) return SearchDevices();
+  SettingsPage::OnCommand(id, code);
+}
+
+void pPCTGeneralDlg::RunDrawingTest() {
+  if (ActiveDevice == 0 || PCTFlag == 0) return;
+  auto& button = *GetDlgItem(IDC_FREE_DRAW);
+  button.EnableWindow(false);
+  RunWithWindowsHidden([i = ActiveDevice - 1] {
+    // Workstation editions of Vista and later draw with several fingers.
+    if (GetOSVersionCode() == kVistaOrLater && ServerFlag == 0)
+      pct::ExecuteMultiFreeDraw(i);
+    else
+      pct::ExecuteFreeDraw(i);
+  });
+  button.EnableWindow(true);
+}
+
+void pPCTGeneralDlg::SearchDevices() {
+  ui::BeginWaitCursor();
+  GetDlgItem(IDC_FIND_RS232)->EnableWindow(false);
+  SearchFromPCTPage = 1;
+  ToolRunning = 1;
+  if (res::GetRs232Flag() == 1) res::ScanSerialDevice();
+  res::ReenumDevice();
+  pct::ReenumPCTDevice(1);
+  Invalidate(true);
+  UpdateWindow();
+  // The monitor rebuilds the device list on its next pass and then calls OnSearchDone.
+  PCTOldNum = 0;
+  ResOldNum = 0;
+  ui::EndWaitCursor();
+  ToolRunning = 0;
 }

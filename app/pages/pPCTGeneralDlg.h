@@ -1,5 +1,6 @@
 // The PCT information page: the program's version, the controller's firmware
-// and XML ids, its display and that display's rotation.
+// and XML ids, its display and that display's rotation; it runs the drawing
+// test for the controller and searches for new controllers.
 #pragma once
 #include <cstdint>
 
@@ -13,6 +14,13 @@ class pPCTGeneralDlg : public SettingsPage {
 
  protected:
   bool OnInitDialog() override;
+  void OnCommand(int id, int code) override;
+
+ private:
+  void RunDrawingTest();
+  // Re-enumerates both families (and scans the serial ports when asked to);
+  // the button stays disabled until the monitor has rebuilt the device list.
+  void SearchDevices();
 };
 
 // The PCT display number of the active controller as the last refresh read
