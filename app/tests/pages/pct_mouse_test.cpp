@@ -9,6 +9,7 @@
 #include "frame_fixture.h"
 #include "platform/display.h"
 #include "platform/registry.h"
+#include "platform/sync.h"
 #include "resource.h"
 #include "sim/capfilt.h"
 #include "sim/displays.h"
@@ -293,8 +294,11 @@ TEST_F(PctMouseTest, DoubleClickStrictlyInsideTheSquareChangesItsColour) {
 TEST_F(PctMouseTest, MapDeviceInMouseHidRunsTheMappingToolAndAlignsThePenMapping) {
   OpenPageInMouseHid();
   ASSERT_EQ(platform::registry::create_key(kDigimonKey), platform::registry::Status::Ok);
-  // A mapping tool already runs, so a real one started now ends at once.
+  // A mapping tool already runs (its window and its instance mutex), so the
+  // one the page starts ends at once instead of waiting for a touch.
   sim::windows::create("capscreenmap", "MONITOR_MATCHING", "test");
+  bool held_elsewhere = false;
+  const auto running_tool = platform::sync::NamedMutex::create("capscreenmap_exe", held_elsewhere);
   mark_events();
   Click(IDC_MAP_DEVICE);
   const auto started = events("process");
