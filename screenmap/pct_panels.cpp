@@ -19,8 +19,11 @@ ui::Rect DisplayArea(int display) {
 
 unsigned DeviceNumber(const std::string& device_name) { return GetPCTDevNum(device_name.c_str()); }
 
+// A controller the settings program never showed has no parameter set loaded
+// yet; without one the binding would be dropped.
 void Bind(unsigned device, int display) {
   const int index = static_cast<int>(device);
+  if (GetCurrAllParamasReg(index) == 0) GetCurrAllParamasFlash(index);
   SetPCTScreenNumber(index, static_cast<unsigned char>(display));
   WriteToFlash(index);
 }

@@ -15,15 +15,19 @@ namespace sim {
 
 bool touch(std::string_view device_id, std::string& reason) {
   const auto tree = hardware::tree();
+  // A touch comes from the digitizer collection, else from the mouse one; a
+  // controller with neither reports it on its first collection.
+  const auto rank = [](const hardware::Node& n) {
+    if (n.usage_page == 0x0D && n.usage == 0x04) return 2;
+    return n.usage_page == 0x01 && n.usage == 0x02 ? 1 : 0;
+  };
   const hardware::Node* source = nullptr;
   bool known = false;
   for (const auto& node : tree->nodes) {
     if (node.device_id != device_id) continue;
     known = true;
     if (node.collection < 0 || !node.interface_enabled()) continue;
-    const bool digitizer = node.usage_page == 0x0D && node.usage == 0x04;
-    if (!source || digitizer) source = &node;
-    if (digitizer) break;
+    if (!source || rank(node) > rank(*source)) source = &node;
   }
   if (!source) {
     reason = known ? "device \"" + std::string(device_id) + "\" has no present collection to touch"

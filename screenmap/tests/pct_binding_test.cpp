@@ -62,4 +62,26 @@ TEST_F(PctBindingTest, OnlyTheFirstTouchBinds) {
   EXPECT_EQ(StoredPctDisplay(1, false), 0);
 }
 
+// A controller that no program has set up yet gets its parameter set first.
+class FreshPctBindingTest : public ScreenMapTest {
+ protected:
+  void SetUp() override {
+    ScreenMapTest::SetUp();
+    SetDisplays(kThreeDisplays);
+    plug(Pct());
+  }
+};
+
+TEST_F(FreshPctBindingTest, AControllerNeverSetUpIsBoundToo) {
+  ASSERT_EQ(StartTool(), std::nullopt);
+  RunFor(4000);
+  ASSERT_EQ(Window().CurrentDisplay(), 2);
+  Touch("pct1");
+
+  EXPECT_FALSE(WindowShown());
+  EXPECT_EQ(FilterDisplayNumber("pct1"), 1);
+  EXPECT_EQ(StoredPctDisplay(0, true), 1);
+  EXPECT_EQ(StoredPctDisplay(0, false), 1);
+}
+
 }  // namespace

@@ -36,7 +36,7 @@ nlohmann::json ScreenMapTest::Pct(nlohmann::json collections) {
 }
 
 nlohmann::json ScreenMapTest::ResistiveUsb() {
-  return {{"kind", "resistive"}, {"bus", "usb"}, {"collections", {"mouse", "vendor"}}};
+  return {{"kind", "resistive"}, {"bus", "usb"}};
 }
 
 void ScreenMapTest::SetDisplays(const std::vector<platform::display::Rect>& rects) {
