@@ -10,6 +10,7 @@
 #include "process_resolve.h"
 #include "sim/events.h"
 #include "sim/machine.h"
+#include "sim/windows.h"
 
 extern char** environ;
 
@@ -52,6 +53,11 @@ Process start(const std::string& command_line, const StartOptions& options) {
       launch ? sim::children::spawn(*launch, {options.working_directory, options.new_process_group, child_environment()})
              : 0;
   record("process", program, start_payload(options, id ? command_line : "not-started " + command_line));
+  // A program's window exists once its start has returned: the machine does
+  // not model the program's start-up time.
+  if (id)
+    if (const auto window_class = sim::process_resolve::window_class(*launch))
+      sim::windows::create(*window_class, *window_class, *window_class);
   return Process(id);
 }
 

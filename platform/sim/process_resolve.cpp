@@ -115,6 +115,12 @@ std::optional<children::Launch> resolve(std::string_view command_line, const fs:
   return std::nullopt;
 }
 
+std::optional<std::string> window_class(const children::Launch& launch) {
+  const auto& a = launch.arguments;
+  if (a.size() >= 2 && a[0] == programs::kHost && a[1] == programs::kAltclick) return std::string(programs::kAltclick);
+  return std::nullopt;
+}
+
 std::optional<children::Launch> batch(const fs::path& batch_file) {
   std::error_code error;
   if (!fs::is_regular_file(batch_file, error)) return std::nullopt;

@@ -14,7 +14,11 @@ inline constexpr std::string_view kCalibwiz = "calibwiz";
 inline constexpr std::string_view kSketchprobe = "sketchprobe";
 inline constexpr std::string_view kResscreenmap = "resscreenmap";
 inline constexpr std::string_view kDevcon = "devcon";
+// The manual right-click program: it owns a window of its own class while it runs.
+inline constexpr std::string_view kAltclick = "altclick";
+// The Windows tablet settings that reslib opens.
+inline constexpr std::string_view kTabletPc = "tabletpc";
 
-inline constexpr std::array kSimulated = {kCalibwiz, kSketchprobe, kResscreenmap, kDevcon};
+inline constexpr std::array kSimulated = {kCalibwiz, kSketchprobe, kResscreenmap, kDevcon, kAltclick, kTabletPc};
 
 }  // namespace sim::programs

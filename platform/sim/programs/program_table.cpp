@@ -14,6 +14,8 @@ constexpr std::array<std::pair<std::string_view, Program>, kSimulated.size() + 1
     {kSketchprobe, run_recording_program},
     {kResscreenmap, run_recording_program},
     {kDevcon, run_devcon},
+    {kAltclick, run_recording_program},
+    {kTabletPc, run_recording_program},
 }};
 
 }  // namespace
