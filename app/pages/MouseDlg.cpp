@@ -43,23 +43,22 @@ bool MouseHidOnly() { return GetOSVersionCode() == 2003 || ServerFlag == 1; }
 // Vista and later workstations map touch panels in the Windows tablet settings.
 bool WindowsMapsTouch() { return GetOSVersionCode() > 2003 && ServerFlag == 0; }
 
-std::wstring HalfSecondsText(int steps) {
-  wchar_t text[32];
-  std::swprintf(text, 32, L"%.2lf", steps * 0.5);
-  return text;
-}
-
 // The active controller's index in reslib.
 int Index() { return ActiveDevice - 1; }
 
 }  // namespace
 
-MouseDlg::MouseDlg() : SettingsPage(IDD_MOUSE_DLG) {}
+MouseDlg::MouseDlg() : MousePage(IDD_MOUSE_DLG) {}
 
 bool MouseDlg::OnInitDialog() {
-  SubclassDlgItem(IDC_TEST_SQUARE, square_);
   double_click::SetRanges(*this);
-  return SettingsPage::OnInitDialog();
+  return MousePage::OnInitDialog();
+}
+
+std::wstring MouseDlg::RightTimeText(int steps) const {
+  wchar_t text[32];
+  std::swprintf(text, 32, L"%.2lf", steps * 0.5);
+  return text;
 }
 
 void MouseDlg::UpdateGUILanguage() {
@@ -102,7 +101,7 @@ void MouseDlg::ShowPage() {
   }
   Item<ui::Button>(IDC_AUTO_RIGHT).SetCheck(auto_right_ > 0 && report_mode_ != kButtonMode);
   const int area = double_click::ShowValues(*this);
-  ResizeTestSquare(area);
+  PlaceTestSquare(area);
   square_.ShowWindow(true);
 }
 
@@ -172,13 +171,8 @@ void MouseDlg::StopManualRight() {
   if (manual_right::Stop()) UpdateGUILanguage();
 }
 
-void MouseDlg::ShowRightTime(int steps) {
-  GetDlgItem(IDC_RIGHT_TIME_EDIT)->SetWindowText(HalfSecondsText(steps));
-  Item<ui::Slider>(IDC_RIGHT_TIME_SLIDER).SetPos(steps);
-}
-
 // The square keeps its layout position; only its size follows the area.
-void MouseDlg::ResizeTestSquare(int area) {
+void MouseDlg::PlaceTestSquare(int area) {
   const ui::Rect r = square_.RectInParent();
   const int side = CDrawArea::SideFor(area);
   square_.MoveWindow({r.left, r.top, r.left + side, r.top + side});
@@ -195,9 +189,9 @@ void MouseDlg::EnableGroup(std::span<const int> ids, bool enable) {
 void MouseDlg::OnCommand(int id, int code) {
   if (id == kRefreshCommand) {
     if (ActiveDevice > 0) Invalidate(false);
-    return SettingsPage::OnCommand(id, code);
+    return MousePage::OnCommand(id, code);
   }
-  if (code != ui::BN_CLICKED) return SettingsPage::OnCommand(id, code);
+  if (code != ui::BN_CLICKED) return MousePage::OnCommand(id, code);
   switch (id) {
     case IDC_DRAWING_MODE: return AskReportMode(kDrawingMode);
     case IDC_BUTTON_MODE: return AskReportMode(kButtonMode);
@@ -208,29 +202,8 @@ void MouseDlg::OnCommand(int id, int code) {
     case IDC_AUTO_SET_HID: return OnAutoHid();
     case IDC_MAP_DEVICE: return OnMapDevice();
     case IDC_MANUAL_RIGHT_BUTTON: return OnManualRight();
-    default: return SettingsPage::OnCommand(id, code);
+    default: return MousePage::OnCommand(id, code);
   }
-}
-
-ui::LResult MouseDlg::OnNotify(int id, const ui::Notify& n) {
-  if (id == IDC_RIGHT_TIME_SLIDER) {
-    if (n.code == ui::NM_CUSTOMDRAW)
-      GetDlgItem(IDC_RIGHT_TIME_EDIT)->SetWindowText(HalfSecondsText(Item<ui::Slider>(id).GetPos()));
-    else if (n.code == ui::NM_RELEASEDCAPTURE)
-      OnRightTimeReleased();
-    return 0;
-  }
-  switch (double_click::OnNotify(*this, id, n.code)) {
-    case double_click::SliderNote::AreaApplied: ResizeTestSquare(Item<ui::Slider>(IDC_AREA_SLIDER).GetPos()); return 0;
-    case double_click::SliderNote::Handled: return 0;
-    case double_click::SliderNote::Other: return SettingsPage::OnNotify(id, n);
-  }
-  return 0;
-}
-
-void MouseDlg::OnLButtonDblClk(ui::Point p) {
-  if (square_.StrictlyInside(p)) square_.ToggleColor();
-  SettingsPage::OnLButtonDblClk(p);
 }
 
 void MouseDlg::AskReportMode(int mode) {

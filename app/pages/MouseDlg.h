@@ -5,10 +5,9 @@
 #pragma once
 #include <span>
 
-#include "CDrawArea.h"
-#include "SettingsPage.h"
+#include "MousePage.h"
 
-class MouseDlg : public SettingsPage {
+class MouseDlg : public MousePage {
  public:
   // Sent by another program of the suite: the page refreshes.
   static constexpr int kRefreshCommand = 3801;
@@ -20,8 +19,9 @@ class MouseDlg : public SettingsPage {
  protected:
   bool OnInitDialog() override;
   void OnCommand(int id, int code) override;
-  ui::LResult OnNotify(int id, const ui::Notify& n) override;
-  void OnLButtonDblClk(ui::Point p) override;
+  std::wstring RightTimeText(int steps) const override;
+  void OnRightTimeReleased() override;
+  void PlaceTestSquare(int area) override;
 
  private:
   void UpdateReportMode();
@@ -29,8 +29,6 @@ class MouseDlg : public SettingsPage {
   // Makes the controller rotate like `wanted_rotation_` and reads back what it does.
   void SyncRotation();
   void StopManualRight();
-  void ShowRightTime(int steps);
-  void ResizeTestSquare(int area);
   // Checks `checked` (0: none) and unchecks the other radios.
   void CheckOnly(std::span<const int> radios, int checked);
   void EnableGroup(std::span<const int> ids, bool enable);
@@ -38,7 +36,6 @@ class MouseDlg : public SettingsPage {
   void AskReportMode(int mode);
   void OnDisableMode();
   void OnAutoRight();
-  void OnRightTimeReleased();
   void OnAutoHid();
   void OnMapDevice();
   void OnManualRight();
@@ -51,5 +48,4 @@ class MouseDlg : public SettingsPage {
   int right_unit_ = 0;
   // The rotation, 0..3, the controller should apply.
   int wanted_rotation_ = 0;
-  CDrawArea square_;
 };

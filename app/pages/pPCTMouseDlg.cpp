@@ -42,19 +42,14 @@ bool PctActive() { return ActiveDevice > 0 && PCTFlag == 1; }
 // and touch mapping; XP and server editions stay in mouse HID.
 bool WindowsMapsTouch() { return GetOSVersionCode() == 2006 && ServerFlag == 0; }
 
-std::wstring RightTimeText(int step) {
+}  // namespace
+
+pPCTMouseDlg::pPCTMouseDlg() : MousePage(IDD_PCT_MOUSE_DLG) {}
+
+std::wstring pPCTMouseDlg::RightTimeText(int step) const {
   wchar_t text[16];
   std::swprintf(text, 16, L"%.2lf", (step * 250 + 500) / 1000.0);
   return text;
-}
-
-}  // namespace
-
-pPCTMouseDlg::pPCTMouseDlg() : SettingsPage(IDD_PCT_MOUSE_DLG) {}
-
-bool pPCTMouseDlg::OnInitDialog() {
-  SubclassDlgItem(IDC_TEST_SQUARE, square_);
-  return SettingsPage::OnInitDialog();
 }
 
 void pPCTMouseDlg::UpdateGUILanguage() {
@@ -111,11 +106,6 @@ void pPCTMouseDlg::EnableMouseSettings(bool enable) {
               enable);
 }
 
-void pPCTMouseDlg::ShowRightTime(int step) {
-  Item<ui::Slider>(IDC_RIGHT_TIME_SLIDER).SetPos(step);
-  GetDlgItem(IDC_RIGHT_TIME_EDIT)->SetWindowText(RightTimeText(step));
-}
-
 // The square sits below the right half of the page, sized by the double-click area.
 void pPCTMouseDlg::PlaceTestSquare(int area) {
   const ui::Rect page = GetWindowRect();
@@ -126,7 +116,7 @@ void pPCTMouseDlg::PlaceTestSquare(int area) {
 }
 
 void pPCTMouseDlg::OnCommand(int id, int code) {
-  if (code != ui::BN_CLICKED) return SettingsPage::OnCommand(id, code);
+  if (code != ui::BN_CLICKED) return MousePage::OnCommand(id, code);
   for (std::size_t mode = 0; mode < std::size(kClickModeRadios); ++mode)
     if (id == kClickModeRadios[mode]) return OnClickMode(static_cast<int>(mode));
   switch (id) {
@@ -135,29 +125,8 @@ void pPCTMouseDlg::OnCommand(int id, int code) {
     case IDC_MOUSE_HID: return OnHidMode(0);
     case IDC_DIGITIZER_HID: return OnHidMode(1);
     case IDC_MAP_DEVICE: return OnMapDevice();
-    default: return SettingsPage::OnCommand(id, code);
+    default: return MousePage::OnCommand(id, code);
   }
-}
-
-ui::LResult pPCTMouseDlg::OnNotify(int id, const ui::Notify& n) {
-  if (id == IDC_RIGHT_TIME_SLIDER) {
-    if (n.code == ui::NM_CUSTOMDRAW)
-      GetDlgItem(IDC_RIGHT_TIME_EDIT)->SetWindowText(RightTimeText(Item<ui::Slider>(id).GetPos()));
-    else if (n.code == ui::NM_RELEASEDCAPTURE)
-      OnRightTimeReleased();
-    return 0;
-  }
-  switch (double_click::OnNotify(*this, id, n.code)) {
-    case double_click::SliderNote::AreaApplied: PlaceTestSquare(Item<ui::Slider>(IDC_AREA_SLIDER).GetPos()); return 0;
-    case double_click::SliderNote::Handled: return 0;
-    case double_click::SliderNote::Other: return SettingsPage::OnNotify(id, n);
-  }
-  return 0;
-}
-
-void pPCTMouseDlg::OnLButtonDblClk(ui::Point p) {
-  if (square_.StrictlyInside(p)) square_.ToggleColor();
-  SettingsPage::OnLButtonDblClk(p);
 }
 
 void pPCTMouseDlg::StoreAndReadBack(int (*set)(int, int), unsigned char (*get)(int), std::uint8_t& value, int wanted) {

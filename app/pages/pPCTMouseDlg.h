@@ -4,33 +4,29 @@
 #pragma once
 #include <cstdint>
 
-#include "CDrawArea.h"
-#include "SettingsPage.h"
+#include "MousePage.h"
 
-class pPCTMouseDlg : public SettingsPage {
+class pPCTMouseDlg : public MousePage {
  public:
   pPCTMouseDlg();
   void UpdateGUILanguage() override;
   void ShowPage() override;
 
  protected:
-  bool OnInitDialog() override;
   void OnCommand(int id, int code) override;
-  ui::LResult OnNotify(int id, const ui::Notify& n) override;
-  void OnLButtonDblClk(ui::Point p) override;
+  std::wstring RightTimeText(int step) const override;
+  void OnRightTimeReleased() override;
+  void PlaceTestSquare(int area) override;
 
  private:
   void UpdateControls();
-  void PlaceTestSquare(int area);
   void EnableMouseSettings(bool enable);
-  void ShowRightTime(int step);
   // Stores a value through caplib's setter, reads back what was kept and shows it.
   void StoreAndReadBack(int (*set)(int, int), unsigned char (*get)(int), std::uint8_t& value, int wanted);
 
   void OnClickMode(int mode);
   void OnAutoRight();
   void OnRightDownPopUp();
-  void OnRightTimeReleased();
   void OnHidMode(std::uint8_t digitizer);
   void OnMapDevice();
 
@@ -43,5 +39,4 @@ class pPCTMouseDlg : public SettingsPage {
     std::uint8_t RightDownPopUp = 0;  // 1: pop-up menu on right down
   };
   Values values_;
-  CDrawArea square_;
 };
