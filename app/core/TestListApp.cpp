@@ -10,7 +10,9 @@ bool CTestListApp::Start() {
   if (already_existed) return false;
   pct::ServicePackStopChkDevChg();
   res::InitialReslib(0, -1);
-  pct::InitialPCTReslib(0, 1);
+  // The screens are read at once, so that the pages know each display's
+  // rotation before the first display change.
+  pct::InitialPCTReslib(1, 1);
   ScanEvent = platform::sync::Event::create("VelmoraScanDevice", false);
   return true;
 }

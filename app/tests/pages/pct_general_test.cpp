@@ -78,9 +78,7 @@ TEST_F(PctGeneralTest, ShowsTheControllersIdentityAndReadsItAgainOnEveryPaint) {
 }
 
 TEST_F(PctGeneralTest, DisplayNumberPicksBadgeAndRotation) {
-  StartWithController();
-  // The program reads the displays' rotations when they change.
-  dlg->SendMessage(ui::WM_DISPLAYCHANGE);
+  StartWithController();  // the displays are rotated before the program starts
   const struct {
     int display;
     int badge;  // 0: hidden
