@@ -33,7 +33,7 @@ const Caption kCaptions[] = {
 
 // Tells the component that plays the sounds to take the new settings and
 // gives it a second to say it has.
-void AnnounceSoundChange() {
+void WaitForSoundAnswer() {
   res::SendUpdateSoundMsg();
   if (!ScanEvent) return;
   ScanEvent->wait(kAcknowledgeMs);
@@ -107,6 +107,13 @@ ui::LResult SoundDlg::OnNotify(int id, const ui::Notify& n) {
   if (n.code == ui::NM_CUSTOMDRAW) SliderDrawn(id, edit, value);
   if (n.code == ui::NM_RELEASEDCAPTURE) SliderReleased(id, edit, value);
   return 0;
+}
+
+// The sound component hears of the change; the page then shows every value in
+// force, since the library may have replaced more than the one changed.
+void SoundDlg::AnnounceSoundChange() {
+  WaitForSoundAnswer();
+  Invalidate(true);
 }
 
 void SoundDlg::ChoosePlayMethod(int method) {

@@ -15,6 +15,7 @@ class SoundDlg : public SettingsPage {
   ui::LResult OnNotify(int id, const ui::Notify& n) override;
 
  private:
+  void AnnounceSoundChange();
   void ChoosePlayMethod(int method);
   void ChoosePenSound();
   void ShowPlayMethod(int method);
