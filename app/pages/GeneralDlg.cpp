@@ -91,17 +91,9 @@ void GeneralDlg::OnCommand(int id, int code) {
 void GeneralDlg::RunForController(int button, const char* command_format, int (*run)(const char* command_line)) {
   GetDlgItem(button)->EnableWindow(false);
   if (ActiveDevice > 0) {
-    ui::Window* main_window = GetParent();
-    // The monitor thread idles while the program has the controller.
-    ToolRunning = 1;
-    main_window->ShowWindow(false);
-    ShowWindow(false);
     char command_line[50];
     std::snprintf(command_line, sizeof command_line, command_format, ActiveDevice - 1);
-    run(command_line);
-    main_window->ShowWindow(true);
-    ShowWindow(true);
-    ToolRunning = 0;
+    RunWithWindowsHidden([&] { run(command_line); });
   }
   GetDlgItem(button)->EnableWindow(true);
 }
