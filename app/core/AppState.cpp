@@ -1,5 +1,7 @@
 #include "AppState.h"
 
+#include "TouchWords.h"
+
 SharedInt ActiveDevice{0};
 SharedInt PCTFlag{0};
 SharedInt ResNum{0};
@@ -27,4 +29,5 @@ void ResetAppState() {
     *value = 0;
   DevNum = -1;
   PCTFirmwareText.clear();
+  ResetTouchWords();
 }

@@ -1,9 +1,65 @@
-// The touch-information transfer dialog.
+// The touch-information transfer dialog: a small modeless window with a label
+// and a progress bar that moves the 100 EEPROM words of the active resistive
+// controller one word per 30 ms timer tick, with the controller held in
+// report mode 3 for the duration. The main window creates it hidden; a page
+// starts a transfer and returns at once.
+//
+//   Timer                    words                        completion
+//   kDownloadToFile (576)    controller -> DownloadPath   file written, "read complete" box
+//   kReadAllWords (579)      controller -> CurrentWords   WM_UPDATE_EEPROM_LIST to the main window
+//   kWriteFileToController (592)  WritePath -> controller  advanced page shown again
+//   kWriteAllWords (595)     CurrentWords -> controller   WM_UPDATE_EEPROM_LIST to the main window
+//
+// After a write, CachedSensitivity and CachedSensorType hold the controller's
+// words 62 and 61 again. Words that cannot be read become -1; words that
+// cannot be written are skipped.
 #pragma once
-#include "resource.h"
+#include <cstdint>
+
+#include "TouchWords.h"
 #include "ui/dialog.h"
+// After the dialog layer, which defines IDOK and IDCANCEL itself.
+#include "resource.h"
+
+enum TransferTimer : int {
+  kDownloadToFile = 576,
+  kReadAllWords = 579,
+  kWriteFileToController = 592,
+  kWriteAllWords = 595,
+};
+inline constexpr unsigned kTransferTickMs = 30;
 
 class CProgressDlg : public ui::Dialog {
  public:
   CProgressDlg() : ui::Dialog(IDD_PROGRESS_DLG) {}
+
+  // Starts a transfer: the label reads the language file's "IDC_LOAD_STATICL"
+  // (reading timers) or "IDC_LOAD_STATICW" (writing timers), the bar and the
+  // counter start at 0, the dialog is shown and the timer runs every 30 ms.
+  // Fill DownloadPath, WritePath or CurrentWords first.
+  void StartTransfer(TransferTimer timer);
+
+ protected:
+  bool OnInitDialog() override;
+  void OnTimer(int id) override;
+
+ private:
+  bool OpenWriteFile();
+  void Step(TransferTimer timer, int i, int n);
+  void Complete(TransferTimer timer, int i);
+  void BeginReportMode3(int i);
+  void EndReportMode3(int i);
+  void Stop(TransferTimer timer);
+  void ReadCachedWords(int i);
+  void NotifyMainWindow();
+
+  std::int16_t counter_ = 0;  // the word the next tick handles
+  TouchWords read_values_{};
+  TouchWords file_values_{};
+  int saved_report_mode_ = 0;
+  bool report_mode_saved_ = false;
 };
+
+// The transfer dialog of the main window that owns `page`; nullptr when the
+// page has no such main window.
+CProgressDlg* TransferDialogOf(const ui::Window& page);

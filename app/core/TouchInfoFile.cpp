@@ -1,0 +1,77 @@
+#include "TouchInfoFile.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <system_error>
+
+#include "platform/os.h"
+
+namespace {
+
+constexpr std::uint16_t kChecksumSeed = 0x6666;
+constexpr std::size_t kWordBytes = 4;
+
+// The system's text for the last failed file operation.
+std::wstring LastFileError() {
+  return platform::os::from_utf8(std::system_category().message(errno ? errno : EIO));
+}
+
+struct FileCloser {
+  void operator()(std::FILE* f) const { std::fclose(f); }
+};
+using File = std::unique_ptr<std::FILE, FileCloser>;
+
+File OpenFile(const std::wstring& path, const char* mode) {
+  errno = 0;
+  return File(std::fopen(std::filesystem::path(path).c_str(), mode));
+}
+
+}  // namespace
+
+std::uint16_t TouchInfoChecksum(std::span<const std::int32_t> values) {
+  std::uint16_t sum = kChecksumSeed;
+  for (std::int32_t v : values) sum = static_cast<std::uint16_t>(sum + static_cast<std::uint16_t>(v));
+  return sum;
+}
+
+std::optional<std::wstring> SaveTouchInfoFile(const std::wstring& path, const TouchWords& words) {
+  std::uint8_t bytes[kTouchInfoFileSize];
+  for (int n = 0; n < kTouchWordCount; ++n) {
+    const auto v = static_cast<std::uint32_t>(words[n]);
+    for (std::size_t b = 0; b < kWordBytes; ++b) bytes[n * kWordBytes + b] = static_cast<std::uint8_t>(v >> (8 * b));
+  }
+  const std::uint16_t checksum = TouchInfoChecksum(words);
+  bytes[kTouchInfoFileSize - 2] = static_cast<std::uint8_t>(checksum);
+  bytes[kTouchInfoFileSize - 1] = static_cast<std::uint8_t>(checksum >> 8);
+
+  File file = OpenFile(path, "wb");
+  if (!file) return LastFileError();
+  if (std::fwrite(bytes, 1, sizeof bytes, file.get()) != sizeof bytes) return LastFileError();
+  if (std::fclose(file.release()) != 0) return LastFileError();
+  return std::nullopt;
+}
+
+TouchInfoLoad LoadTouchInfoFile(const std::wstring& path, TouchWords& words) {
+  File file = OpenFile(path, "rb");
+  if (!file) return {TouchInfoLoad::CannotOpen, LastFileError()};
+  std::uint8_t bytes[kTouchInfoFileSize] = {};
+  const std::size_t got = std::fread(bytes, 1, sizeof bytes, file.get());
+  for (std::size_t n = 0; n < kTouchWordCount && (n + 1) * kWordBytes <= got; ++n) {
+    std::uint32_t v = 0;
+    for (std::size_t b = 0; b < kWordBytes; ++b) v |= std::uint32_t{bytes[n * kWordBytes + b]} << (8 * b);
+    words[n] = static_cast<std::int32_t>(v);
+  }
+  const std::uint16_t stored = static_cast<std::uint16_t>(bytes[kTouchInfoFileSize - 2] | bytes[kTouchInfoFileSize - 1] << 8);
+  if (got < kTouchInfoFileSize || stored != TouchInfoChecksum(words)) return {TouchInfoLoad::BadChecksum, {}};
+  return {TouchInfoLoad::Loaded, {}};
+}
+
+std::optional<std::wstring> FitTouchPath(const std::wstring& chosen, bool append_bin) {
+  std::wstring path = chosen;
+  if (append_bin && path.find(L".bin") == std::wstring::npos) path += L".bin";
+  if (path.empty() || path.size() >= kTouchPathChars) return std::nullopt;
+  return path;
+}
