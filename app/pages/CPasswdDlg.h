@@ -1,9 +1,15 @@
-// The factory password dialog.
+// The factory password dialog: Enter checks the typed text and, when it is
+// the factory password, unlocks the factory page for the rest of the run.
 #pragma once
-#include "resource.h"
 #include "ui/dialog.h"
+// resource.h after the dialog layer: its IDOK is a macro.
+#include "resource.h"
 
 class CPasswdDlg : public ui::Dialog {
  public:
   CPasswdDlg() : ui::Dialog(IDD_PASSWD_DLG) {}
+
+ protected:
+  void OnPaint(ui::Canvas& canvas) override;
+  bool OnKeyDown(int vk) override;
 };

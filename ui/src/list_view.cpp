@@ -16,6 +16,16 @@ int ListView::InsertColumn(int column, std::wstring header, int width) {
   return column;
 }
 
+bool ListView::DeleteColumn(int column) {
+  if (column < 0 || column >= GetColumnCount()) return false;
+  columns_.erase(columns_.begin() + column);
+  for (Row& r : rows_)
+    if (static_cast<int>(r.texts.size()) > column) r.texts.erase(r.texts.begin() + column);
+  Changed();
+  Invalidate(true);
+  return true;
+}
+
 std::wstring ListView::GetColumnText(int column) const {
   return column >= 0 && column < GetColumnCount() ? columns_[column].header : std::wstring();
 }

@@ -145,6 +145,8 @@ class ListView : public Control {
   ControlKind Kind() const override { return ControlKind::ListView; }
   int InsertColumn(int column, std::wstring header, int width = 0);
   int GetColumnCount() const { return static_cast<int>(columns_.size()); }
+  // Removes the column with its sub-item texts.
+  bool DeleteColumn(int column);
   std::wstring GetColumnText(int column) const;
   void SetColumnWidth(int column, int width);  // kAutoSize: to the widest text
   int GetColumnWidth(int column) const;
