@@ -15,6 +15,7 @@
 
 namespace {
 constexpr std::size_t kAddressChars = 8;
+constexpr const wchar_t* kNothingToUse = L"Please read in data.";
 }  // namespace
 
 void EngDlg::OnReadAll() {
@@ -23,7 +24,13 @@ void EngDlg::OnReadAll() {
   EnableWordButtons(false);
 }
 
+// Words that were never read or loaded are not the controller's: writing
+// them would wipe its calibration.
 void EngDlg::OnWriteAll() {
+  if (ListMode == kNothingRead) {
+    MessageBox(kNothingToUse);
+    return;
+  }
   if (CProgressDlg* transfer = TransferDialogOf(*this)) transfer->StartTransfer(kWriteAllWords);
   EnableWordButtons(false);
 }
@@ -76,7 +83,7 @@ ui::LResult EngDlg::OnEditValue(int value) {
 
 void EngDlg::OnDrawCalibData() {
   if (ListMode == kNothingRead) {
-    MessageBox(L"Please read in data.");
+    MessageBox(kNothingToUse);
     return;
   }
   if (CTestListDlg* main = MainWindow()) {

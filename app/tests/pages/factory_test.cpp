@@ -224,6 +224,14 @@ TEST_F(FactoryTest, TheListNamesEveryWordAndShowsNoneBeforeAReadOrLoad) {
   Click(IDC_DRAW_CALIB_DATA);
   EXPECT_EQ(Boxes(), std::vector<std::wstring>{L"Please read in data."});
   EXPECT_FALSE(dlg->draw.IsShown());
+
+  mark_events();
+  Click(IDC_WRITE_ALL);
+  EXPECT_EQ(Boxes().size(), 2u);
+  EXPECT_EQ(Boxes().back(), L"Please read in data.") << "words never read must not overwrite the controller's";
+  EXPECT_FALSE(dlg->progress.IsShown());
+  EXPECT_TRUE(WordButtonsEnabled());
+  EXPECT_TRUE(Frames().empty());
 }
 
 TEST_F(FactoryTest, ReadAllShowsTheWordsAndASecondReadMarksWhatChanged) {
