@@ -22,8 +22,9 @@ std::int32_t le32(std::span<const std::uint8_t> bytes, std::size_t at) {
 }
 
 // Area entry: byte 0 the entry number, then x1, y1, x2, y2 (32-bit little endian).
+// The entry number in "refuse" (a fault tests set) is answered 0.
 Reply set_area(json& state, std::span<const std::uint8_t> input) {
-  if (input.size() != 17) return {true, {0}};
+  if (input.size() != 17 || state.value("refuse", -1) == input[0]) return {true, {0}};
   state["areas"][std::to_string(input[0])] = {le32(input, 1), le32(input, 5), le32(input, 9), le32(input, 13)};
   return {true, {1}};
 }

@@ -13,6 +13,7 @@
 #include "platform/registry.h"
 #include "resistive_panel.h"
 #include "resource.h"
+#include "sim/control_models.h"
 #include "sim/displays.h"
 #include "sim/events.h"
 #include "sim/faults.h"
@@ -326,6 +327,19 @@ TEST_F(MonitorPageTest, WithOnlyTheFilterDriverItGetsOneBasedEntriesAndTheApply)
   EXPECT_TRUE(Requests(kPanelCtl, "").empty());
   EXPECT_EQ(Areas(kResFiltCtl), (std::vector<Area>{At(1, kWholeFirst), At(2, kWholeSecond)}));
   EXPECT_EQ(Requests(kResFiltCtl, kApplyAreas).size(), 1u);
+}
+
+TEST_F(MonitorPageTest, TheFirstRefusedAreaEndsTheSending) {
+  Start({{0, 0, 1280, 1024}, {1280, 0, 2560, 1024}, {2560, 0, 3840, 1024}});
+  sim::control::set_model_state(kPanelCtl, {{"refuse", 1}});
+  DisplayChange();
+  const auto panel = Areas(kPanelCtl), filter = Areas(kResFiltCtl);
+  ASSERT_EQ(panel.size(), 2u);
+  EXPECT_EQ(panel[1][0], 1);
+  ASSERT_EQ(filter.size(), 1u) << "the entries after the refused one are not sent";
+  EXPECT_EQ(filter[0][0], 1);
+  EXPECT_TRUE(Requests(kResFiltCtl, kApplyAreas).empty());
+  EXPECT_EQ(Labels().size(), 3u);
 }
 
 TEST_F(MonitorPageTest, WithoutADisplayAtTheOriginNothingIsSent) {
