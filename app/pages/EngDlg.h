@@ -3,6 +3,7 @@
 // transfer dialog, changes one at a time, loads from and saves to a word file
 // and draws as a calibration grid.
 #pragma once
+#include <cstdint>
 #include <span>
 
 #include "ColoredList.h"
