@@ -38,6 +38,8 @@ void CProgressDlg::StartTransfer(TransferTimer timer) {
   GetDlgItem(IDC_LOAD_STATIC)->SetWindowText(ProgressText(IsReading(timer) ? L"IDC_LOAD_STATICL" : L"IDC_LOAD_STATICW"));
   Item<ui::ProgressBar>(IDC_PROGRESS).SetPos(0);
   counter_ = 0;
+  // Words a transfer does not reach read as failed, never as another transfer's.
+  read_values_.fill(-1);
   report_mode_saved_ = false;
   ShowWindow(true);
   SetTimer(timer, kTransferTickMs);

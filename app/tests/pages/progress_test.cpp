@@ -1,0 +1,367 @@
+// The touch-information transfer dialog on simulated machines with resistive
+// USB and RS-232 panels: the words that reach the panel's EEPROM or the file,
+// the report-mode bracket around a transfer, the progress shown, and panels
+// or files that fail on the way.
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "AppState.h"
+#include "CProgressDlg.h"
+#include "ColoredList.h"
+#include "TouchInfoFile.h"
+#include "TouchWords.h"
+#include "frame_fixture.h"
+#include "resistive_panel.h"
+#include "resource.h"
+#include "sim/hardware.h"
+#include "ui/app.h"
+#include "ui/headless.h"
+
+namespace {
+
+using namespace resistive_panel;
+
+constexpr int kReportModeAddress = 51;
+constexpr int kInitialReportMode = 1;
+
+// Distinct linearization and tail words; the words the controller acts on
+// keep their factory values, the report mode is 1.
+nlohmann::json PanelWords() {
+  nlohmann::json words = nlohmann::json::object();
+  for (int n = 0; n < 50; ++n) words[std::to_string(n)] = (n * 83 + 100) & 0xFFF;
+  for (int n = 70; n < kTouchWordCount; ++n) words[std::to_string(n)] = n * 5;
+  words[std::to_string(kReportModeAddress)] = kInitialReportMode;
+  return words;
+}
+
+std::string Hex2(int n) {
+  char text[4];
+  std::snprintf(text, sizeof text, "%02X", n);
+  return text;
+}
+
+std::vector<std::uint8_t> FileBytes(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The bytes of a touch-information file holding these words, with their checksum.
+std::vector<std::uint8_t> FileOf(const TouchWords& words) {
+  std::vector<std::uint8_t> bytes;
+  std::uint16_t sum = 0x6666;
+  for (std::int32_t w : words) {
+    for (int b = 0; b < 4; ++b) bytes.push_back(static_cast<std::uint8_t>(static_cast<std::uint32_t>(w) >> (8 * b)));
+    sum = static_cast<std::uint16_t>(sum + w);
+  }
+  bytes.push_back(static_cast<std::uint8_t>(sum));
+  bytes.push_back(static_cast<std::uint8_t>(sum >> 8));
+  return bytes;
+}
+
+void WriteFile(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+class ProgressTest : public FrameTest {
+ protected:
+  // One panel on this bus, active, with PanelWords().
+  void StartWith(const std::string& bus, nlohmann::json words = PanelWords()) {
+    id = plug(Entry(bus, {{"words", std::move(words)}}));
+    target = bus == "usb" ? id : "COM1";
+    StartWithDevices();
+    ASSERT_EQ(ActiveDevice, 1);
+    mark_events();
+  }
+
+  // A table's next case: the program closed and started afresh on a fresh machine.
+  void StartAgainWith(const std::string& bus) {
+    if (dlg) dlg->DestroyWindow(), dlg.reset(), app.reset();
+    reinit(profile());
+    ResetAppState();
+    ui::headless::Reset();
+    StartWith(bus);
+  }
+
+  CProgressDlg& progress() const { return dlg->progress; }
+  int pos() const { return progress().Item<ui::ProgressBar>(IDC_PROGRESS).GetPos(); }
+
+  // Starts a transfer and runs the main window until the dialog is gone.
+  void Transfer(TransferTimer timer) {
+    progress().StartTransfer(timer);
+    ui::RunUntil([&] { return !progress().IsShown(); });
+  }
+  // One timer message, as the 30 ms timer delivers it.
+  void Tick(TransferTimer timer) { progress().SendMessage(ui::WM_TIMER, timer); }
+
+  TouchWords Words(const char* copy) const {
+    const auto json = sim::hardware::record(id)->at("controller").at(copy);
+    TouchWords words{};
+    for (int n = 0; n < kTouchWordCount; ++n) words[n] = json.at(n).get<int>();
+    return words;
+  }
+  TouchWords Eeprom() const { return Words("eeprom"); }
+  void SetAnswers(bool answers) {
+    ASSERT_TRUE(sim::hardware::update(id, [&](nlohmann::json& r) { r["controller"]["answers"] = answers; }));
+  }
+
+  std::vector<std::string> frames() const { return FramesSent(events(), target); }
+  std::vector<std::string> FramesStartingWith(const std::string& prefix) const {
+    std::vector<std::string> out;
+    for (const auto& f : frames())
+      if (f.rfind(prefix, 0) == 0) out.push_back(f);
+    return out;
+  }
+  std::vector<std::wstring> Boxes() const {
+    std::vector<std::wstring> texts;
+    for (const auto& b : ui::headless::MessageBoxes()) texts.push_back(b.text);
+    return texts;
+  }
+  std::filesystem::path File(const char* name) const { return machine_dir() / name; }
+
+  std::string id, target;
+};
+
+TEST_F(ProgressTest, DownloadStoresEveryEepromWordInTheFileInsideTheReportMode3Bracket) {
+  for (const char* bus : {"usb", "rs232"}) {
+    SCOPED_TRACE(bus);
+    StartAgainWith(bus);
+    const TouchWords eeprom = Eeprom();
+    DownloadPath = File("touch.bin").wstring();
+
+    progress().StartTransfer(kDownloadToFile);
+    EXPECT_TRUE(progress().IsShown());
+    EXPECT_EQ(progress().GetDlgItem(IDC_LOAD_STATIC)->GetWindowText(), L"Loading now...");
+    ui::RunUntil([&] { return !progress().IsShown(); });
+
+    EXPECT_EQ(FileBytes(File("touch.bin")), FileOf(eeprom));
+    std::vector<std::string> reads;
+    for (int n = 0; n < kTouchWordCount; ++n) reads.push_back("GP" + Hex2(n));
+    EXPECT_EQ(FramesStartingWith("GP"), reads);
+    EXPECT_EQ(FramesStartingWith("SR33"), (std::vector<std::string>{"SR330003", "SR330001"}))
+        << "report mode 3 for the transfer, then the mode the panel had";
+    EXPECT_EQ(Words("ram")[kReportModeAddress], kInitialReportMode);
+    EXPECT_EQ(Boxes(), std::vector<std::wstring>{L"Reading the touch information is complete."});
+  }
+}
+
+TEST_F(ProgressTest, APanelWithAllWordsZeroGives400ZeroBytesAndTheSeed) {
+  StartWith("usb");
+  // Zeroed after the start, which stores the sound settings in the panel.
+  ASSERT_TRUE(sim::hardware::update(id, [](nlohmann::json& r) { r["controller"]["eeprom"] = std::vector<int>(100, 0); }));
+  DownloadPath = File("zero.bin").wstring();
+  Transfer(kDownloadToFile);
+  std::vector<std::uint8_t> expected(400, 0);
+  expected.push_back(0x66);
+  expected.push_back(0x66);
+  EXPECT_EQ(FileBytes(File("zero.bin")), expected);
+}
+
+TEST_F(ProgressTest, TheBarFollowsTheCounterAndIsFullFromWord73) {
+  StartWith("usb");
+  DownloadPath = File("bar.bin").wstring();
+  progress().StartTransfer(kDownloadToFile);
+  auto& bar = progress().Item<ui::ProgressBar>(IDC_PROGRESS);
+  EXPECT_EQ(bar.GetRangeMin(), 0);
+  EXPECT_EQ(bar.GetRangeMax(), 73);
+  for (int n = 0; n < kTouchWordCount; ++n) {
+    Tick(kDownloadToFile);
+    ASSERT_EQ(pos(), std::min(n, 73)) << "tick " << n;
+    ASSERT_EQ(progress().IsShown(), n < kTouchWordCount - 1) << "tick " << n;
+  }
+  EXPECT_EQ(FramesStartingWith("GP").size(), 100u);
+}
+
+TEST_F(ProgressTest, WritingAFilePutsItsWordsIntoTheEepromAndMakesThemPermanent) {
+  for (const char* bus : {"usb", "rs232"}) {
+    SCOPED_TRACE(bus);
+    StartAgainWith(bus);
+    ClickRow(3);
+    ASSERT_EQ(ShownPage(), &dlg->advance);
+    ClickRow(0);
+    TouchWords words = Eeprom();
+    for (int n = 0; n < 50; ++n) words[n] = 0x0FFF - n * 17;
+    for (int n = 70; n < kTouchWordCount; ++n) words[n] = n * 9;
+    words[kSensitivityWord] = 600;
+    words[kSensorTypeWord] = 0x55;
+    WriteFile(File("in.bin"), FileOf(words));
+    WritePath = File("in.bin").wstring();
+
+    progress().StartTransfer(kWriteFileToController);
+    EXPECT_EQ(progress().GetDlgItem(IDC_LOAD_STATIC)->GetWindowText(), L"Writing now...");
+    ui::RunUntil([&] { return !progress().IsShown(); });
+
+    EXPECT_EQ(Eeprom(), words);
+    EXPECT_EQ(CachedSensitivity, 600);
+    EXPECT_EQ(CachedSensorType, 0x55);
+    EXPECT_EQ(FramesStartingWith("SP").size(), 100u);
+    EXPECT_EQ(FramesStartingWith("PP").size(), 1u) << "the words were made permanent";
+    EXPECT_EQ(Boxes(), std::vector<std::wstring>{L"Writing the touch information is complete."});
+    EXPECT_TRUE(dlg->advance.IsShown()) << "the advanced page is shown again";
+  }
+}
+
+TEST_F(ProgressTest, AFileThatCannotBeTrustedIsRefusedBeforeThePanelIsTouched) {
+  TouchWords words{};
+  words.fill(7);
+  auto bad_checksum = FileOf(words);
+  bad_checksum.back() ^= 0x01;
+  auto short_file = FileOf(words);
+  short_file.resize(400);
+  const struct {
+    const char* name;
+    std::vector<std::uint8_t> bytes;
+    bool exists;
+    std::wstring box;
+  } cases[] = {
+      {"bad checksum", bad_checksum, true, L"Invalid file content."},
+      {"short file", short_file, true, L"Invalid file content."},
+      {"missing file", {}, false, L"No such file or directory\r\n"},
+  };
+  StartWith("usb");
+  const TouchWords before = Eeprom();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ui::headless::Reset();
+    mark_events();
+    const auto path = File(c.name);
+    if (c.exists) WriteFile(path, c.bytes);
+    WritePath = path.wstring();
+    Transfer(kWriteFileToController);
+    RunFor(5000);
+    EXPECT_EQ(Boxes(), std::vector<std::wstring>{c.box});
+    EXPECT_TRUE(frames().empty()) << "not even the report mode changed";
+    EXPECT_EQ(Eeprom(), before);
+  }
+}
+
+TEST_F(ProgressTest, WordsAPanelNoLongerGivesAreMinusOneInTheFile) {
+  const struct {
+    const char* name;
+    bool unplug;
+  } cases[] = {{"stops answering", false}, {"leaves the bus", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    StartAgainWith("rs232");
+    const TouchWords eeprom = Eeprom();
+    DownloadPath = File("half.bin").wstring();
+    progress().StartTransfer(kDownloadToFile);
+    for (int n = 0; n < 40; ++n) Tick(kDownloadToFile);
+    if (c.unplug) {
+      ASSERT_TRUE(sim::hardware::unplug(id));
+      dlg->SendMessage(ui::WM_DEVICECHANGE);
+    } else {
+      SetAnswers(false);
+    }
+    mark_events();
+    for (int n = 40; n < kTouchWordCount; ++n) Tick(kDownloadToFile);
+
+    TouchWords expected = eeprom;
+    for (int n = 40; n < kTouchWordCount; ++n) expected[n] = -1;
+    EXPECT_EQ(FileBytes(File("half.bin")), FileOf(expected));
+    EXPECT_FALSE(progress().IsShown());
+    EXPECT_EQ(Boxes(), std::vector<std::wstring>{L"Reading the touch information is complete."});
+    if (c.unplug) {
+      EXPECT_TRUE(frames().empty()) << "a panel that left is not addressed";
+    }
+  }
+}
+
+TEST_F(ProgressTest, AReportModeThatCouldNotBeReadIsNotWrittenBack) {
+  StartWith("usb");
+  DownloadPath = File("mode.bin").wstring();
+  SetAnswers(false);
+  progress().StartTransfer(kDownloadToFile);
+  Tick(kDownloadToFile);
+  SetAnswers(true);
+  for (int n = 1; n < kTouchWordCount; ++n) Tick(kDownloadToFile);
+  EXPECT_EQ(Words("ram")[kReportModeAddress], kInitialReportMode);
+  for (const auto& f : FramesStartingWith("SR33")) EXPECT_NE(f, "SR33FFFF");
+}
+
+TEST_F(ProgressTest, ADownloadFileThatCannotBeCreatedIsReportedInsteadOfTheCompletion) {
+  StartWith("usb");
+  DownloadPath = (File("no-such-folder") / "touch.bin").wstring();
+  Transfer(kDownloadToFile);
+  EXPECT_EQ(Boxes(), std::vector<std::wstring>{L"No such file or directory"});
+  EXPECT_FALSE(std::filesystem::exists(DownloadPath));
+}
+
+TEST_F(ProgressTest, ReadAllFillsTheCurrentWordsAndKeepsAComparingList) {
+  StartWith("usb");
+  const TouchWords eeprom = Eeprom();
+  for (const auto mode : {kNothingRead, kComparing}) {
+    SCOPED_TRACE(mode);
+    CurrentWords.fill(0);
+    ListMode = mode;
+    Transfer(kReadAllWords);
+    EXPECT_EQ(CurrentWords, eeprom);
+    // The factory page may take a read list on to comparing when it hears of the read.
+    EXPECT_NE(ListMode, kNothingRead);
+    if (mode == kComparing) EXPECT_EQ(ListMode, kComparing);
+  }
+  EXPECT_EQ(Boxes(), std::vector<std::wstring>(2, L"Reading the touch information is complete."));
+}
+
+TEST_F(ProgressTest, WriteAllStoresTheCurrentWordsAndRefreshesTheCachedValues) {
+  StartWith("rs232");
+  CurrentWords = Eeprom();
+  for (int n = 0; n < 50; ++n) CurrentWords[n] = n * 3;
+  CurrentWords[kSensitivityWord] = 400;
+  CurrentWords[kSensorTypeWord] = 0x53;
+  Transfer(kWriteAllWords);
+  EXPECT_EQ(Eeprom(), CurrentWords);
+  EXPECT_EQ(CachedSensitivity, 400);
+  EXPECT_EQ(CachedSensorType, 0x53);
+  EXPECT_EQ(FramesStartingWith("PP").size(), 1u);
+  EXPECT_EQ(Boxes(), std::vector<std::wstring>{L"Writing the touch information is complete."});
+}
+
+TEST_F(ProgressTest, TheColoredListMarksChangedWordsInRedOnlyWhileComparing) {
+  StartProgram();
+  ui::Dialog page(IDD_ENG_DLG);
+  ASSERT_TRUE(page.Create(dlg.get())) << page.LastError();
+  CColoredList list;
+  ASSERT_TRUE(page.SubclassDlgItem(IDC_EEPROM_LIST, list));
+  for (int c = 0; c < 4; ++c) list.InsertColumn(c, L"", 50);
+  for (int r = 0; r < kTouchWordCount; ++r) list.InsertItem(r, std::to_wstring(r));
+  PreviousWords.fill(10);
+  CurrentWords.fill(10);
+  CurrentWords[7] = 11;
+
+  ListMode = kComparing;
+  list.ComputeCellColors();
+  EXPECT_EQ(list.CellColors(7, 1).text, kChangedWordColor);
+  EXPECT_EQ(list.CellColors(7, 1).background, ui::Rgb(255, 255, 255));
+  for (auto [row, column] : {std::pair{7, 0}, {7, 2}, {7, 3}, {8, 1}})
+    EXPECT_EQ(list.CellColors(row, column).text, ui::Rgb(0, 0, 0)) << row << "," << column;
+
+  ListMode = kWordsRead;
+  list.ComputeCellColors();
+  EXPECT_EQ(list.CellColors(7, 1).text, std::nullopt);
+  EXPECT_EQ(list.CellColors(7, 1).background, std::nullopt);
+}
+
+TEST(TouchInfoPath, SavingAddsBinUnlessThePathHasItAndLongPathsAreRefused) {
+  const struct {
+    std::wstring chosen;
+    bool append_bin;
+    std::optional<std::wstring> kept;
+  } cases[] = {
+      {L"/tmp/touch", true, L"/tmp/touch.bin"},
+      {L"/tmp/data.bin", true, L"/tmp/data.bin"},
+      {L"/tmp/a.bin.old", true, L"/tmp/a.bin.old"},
+      {L"/tmp/touch", false, L"/tmp/touch"},
+      {std::wstring(255, L'x'), false, std::wstring(255, L'x')},
+      {std::wstring(256, L'x'), false, std::nullopt},
+      {std::wstring(252, L'x'), true, std::nullopt},
+      {L"", false, std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FitTouchPath(c.chosen, c.append_bin), c.kept) << c.chosen.size();
+}
+
+}  // namespace
