@@ -1,6 +1,9 @@
 #include "SettingsPage.h"
 
+#include <cstdio>
+
 #include "AppState.h"
+#include "Libraries.h"
 #include "Localization.h"
 #include "ResAccess.h"
 #include "platform/process.h"
@@ -72,6 +75,36 @@ void SettingsPage::RunWithWindowsHidden(const std::function<void()>& run) {
   main_window->ShowWindow(true);
   ShowWindow(true);
   ToolRunning = 0;
+}
+
+void SettingsPage::RunForController(int button, const char* command_format, int (*run)(const char* command_line)) {
+  GetDlgItem(button)->EnableWindow(false);
+  if (ActiveDevice > 0) {
+    char command_line[50];
+    std::snprintf(command_line, sizeof command_line, command_format, ActiveDevice - 1);
+    RunWithWindowsHidden([&] { run(command_line); });
+  }
+  GetDlgItem(button)->EnableWindow(true);
+}
+
+void SettingsPage::SearchDevices(SearchOrigin origin) {
+  const bool pct_page = origin == SearchOrigin::PctPage;
+  ui::BeginWaitCursor();
+  GetDlgItem(IDC_FIND_RS232)->EnableWindow(false);
+  SearchFromPCTPage = pct_page ? 1 : 0;
+  // The PCT page keeps the monitor idle while it scans.
+  if (pct_page) ToolRunning = 1;
+  if (res::GetRs232Flag() == 1) res::ScanSerialDevice();
+  res::ReenumDevice();
+  pct::ReenumPCTDevice(1);
+  Invalidate(true);
+  UpdateWindow();
+  PCTOldNum = 0;
+  ResOldNum = 0;
+  // The advanced page's search publishes even when the counts did not change.
+  if (!pct_page) ForceListUpdate = 1;
+  ui::EndWaitCursor();
+  if (pct_page) ToolRunning = 0;
 }
 
 std::wstring RotationSuffix(int rotation) {

@@ -48,6 +48,15 @@ class SettingsPage : public ui::Dialog {
   // Runs a program for the controller with the main window and the page
   // hidden and the monitor idling (ToolRunning); both come back when it ends.
   void RunWithWindowsHidden(const std::function<void()>& run);
+  // Runs a sibling program for the active controller (its index fills the
+  // command line's %d) with the main window and the page hidden; `button`
+  // stays disabled meanwhile. Without an active controller nothing runs.
+  void RunForController(int button, const char* command_format, int (*run)(const char* command_line));
+  enum class SearchOrigin { PctPage, AdvancedPage };
+  // The device search of button 1065: re-enumerates both families (and scans
+  // the serial ports when reslib is set to); the button stays disabled until
+  // the monitor has rebuilt the device list and calls OnSearchDone.
+  void SearchDevices(SearchOrigin origin);
 };
 
 // ": 0", ": 90", ": 180" or ": 270" for a rotation 0..3, else ":".

@@ -1,7 +1,5 @@
 #include "GeneralDlg.h"
 
-#include <cstdio>
-
 #include "AppState.h"
 #include "LibraryLock.h"
 #include "Libraries.h"
@@ -86,14 +84,4 @@ void GeneralDlg::OnCommand(int id, int code) {
     return RunForController(id, "calibwiz.exe -D%d -9", res::ExecuteCalibration);
   if (code == ui::BN_CLICKED && id == IDC_FREE_DRAW) return RunForController(id, "sketchprobe.exe -D%d", RunDrawingTest);
   SettingsPage::OnCommand(id, code);
-}
-
-void GeneralDlg::RunForController(int button, const char* command_format, int (*run)(const char* command_line)) {
-  GetDlgItem(button)->EnableWindow(false);
-  if (ActiveDevice > 0) {
-    char command_line[50];
-    std::snprintf(command_line, sizeof command_line, command_format, ActiveDevice - 1);
-    RunWithWindowsHidden([&] { run(command_line); });
-  }
-  GetDlgItem(button)->EnableWindow(true);
 }

@@ -14,10 +14,4 @@ class GeneralDlg : public SettingsPage {
   // The first refresh comes with the first paint.
   bool OnInitDialog() override;
   void OnCommand(int id, int code) override;
-
- private:
-  // Runs a sibling program for the active controller (its index fills the
-  // command line's %d) with the main window and the page hidden; `button`
-  // stays disabled meanwhile.
-  void RunForController(int button, const char* command_format, int (*run)(const char* command_line));
 };

@@ -6,7 +6,6 @@
 #include "Localization.h"
 #include "ResAccess.h"
 #include "resource.h"
-#include "ui/app.h"
 
 std::uint8_t PCTScreenNumber = 255;
 
@@ -76,7 +75,7 @@ void pPCTGeneralDlg::ShowPage() {
 
 void pPCTGeneralDlg::OnCommand(int id, int code) {
   if (code == ui::BN_CLICKED && id == IDC_FREE_DRAW) return RunDrawingTest();
-  if (code == ui::BN_CLICKED && id == IDC_FIND_RS232) return SearchDevices();
+  if (code == ui::BN_CLICKED && id == IDC_FIND_RS232) return SearchDevices(SearchOrigin::PctPage);
   SettingsPage::OnCommand(id, code);
 }
 
@@ -92,21 +91,4 @@ void pPCTGeneralDlg::RunDrawingTest() {
       pct::ExecuteFreeDraw(i);
   });
   button.EnableWindow(true);
-}
-
-void pPCTGeneralDlg::SearchDevices() {
-  ui::BeginWaitCursor();
-  GetDlgItem(IDC_FIND_RS232)->EnableWindow(false);
-  SearchFromPCTPage = 1;
-  ToolRunning = 1;
-  if (res::GetRs232Flag() == 1) res::ScanSerialDevice();
-  res::ReenumDevice();
-  pct::ReenumPCTDevice(1);
-  Invalidate(true);
-  UpdateWindow();
-  // The monitor rebuilds the device list on its next pass and then calls OnSearchDone.
-  PCTOldNum = 0;
-  ResOldNum = 0;
-  ui::EndWaitCursor();
-  ToolRunning = 0;
 }

@@ -18,9 +18,6 @@ class pPCTGeneralDlg : public SettingsPage {
 
  private:
   void RunDrawingTest();
-  // Re-enumerates both families (and scans the serial ports when asked to);
-  // the button stays disabled until the monitor has rebuilt the device list.
-  void SearchDevices();
 };
 
 // The PCT display number of the active controller as the last refresh read

@@ -18,7 +18,9 @@ inline constexpr std::string_view kDevcon = "devcon";
 inline constexpr std::string_view kAltclick = "altclick";
 // The Windows tablet settings that reslib opens.
 inline constexpr std::string_view kTabletPc = "tabletpc";
+// The System Information tool, found through its registry path.
+inline constexpr std::string_view kMsInfo = "msinfo32";
 
-inline constexpr std::array kSimulated = {kCalibwiz, kSketchprobe, kResscreenmap, kDevcon, kAltclick, kTabletPc};
+inline constexpr std::array kSimulated = {kCalibwiz, kSketchprobe, kResscreenmap, kDevcon, kAltclick, kTabletPc, kMsInfo};
 
 }  // namespace sim::programs

@@ -16,6 +16,7 @@ constexpr std::array<std::pair<std::string_view, Program>, kSimulated.size() + 1
     {kDevcon, run_devcon},
     {kAltclick, run_recording_program},
     {kTabletPc, run_recording_program},
+    {kMsInfo, run_recording_program},
 }};
 
 }  // namespace
