@@ -98,6 +98,24 @@ void FrameTest::ClickButton(int k) {
   ui::PumpMessages();
 }
 
+void FrameTest::ExpectClickRunsProgram(SettingsPage& page, int button, const std::string& command_line,
+                                       const std::string& arguments) {
+  SCOPED_TRACE(command_line);
+  mark_events();
+  ASSERT_TRUE(page.Item<ui::Button>(button).UserClick()) << button;
+  ui::PumpMessages();
+  const auto started = events("process");
+  ASSERT_EQ(started.size(), 1u);
+  EXPECT_EQ(started[0].payload, "shown same-group " + command_line);
+  const auto ran = events("program");
+  ASSERT_EQ(ran.size(), 1u) << "the program ran before the click returned";
+  EXPECT_EQ(ran[0].payload, arguments);
+  EXPECT_EQ(ToolRunning, 0);
+  EXPECT_TRUE(dlg->IsShown());
+  EXPECT_TRUE(page.IsShown());
+  EXPECT_TRUE(page.GetDlgItem(button)->IsWindowEnabled());
+}
+
 nlohmann::json FrameTest::Pct(const std::string& pid) {
   return {{"kind", "pct"}, {"pid", pid}, {"collections", {"vendor", "digitizer", "mouse"}},
           {"firmware", {{"firmware_id", "0x30120183"}, {"xml_id1", "0x0102"}, {"xml_id2", "0x0304"}}}};

@@ -32,6 +32,11 @@ class FrameTest : public velmora_test::MachineTest {
   SettingsPage* ShownPage() const;
   void ClickRow(int row);
   void ClickButton(int k);
+  // Clicks a page's button that runs a sibling program: the program started
+  // with `command_line` and ran with `arguments` before the click returned;
+  // then the windows are back, the monitor runs again and the button works.
+  void ExpectClickRunsProgram(SettingsPage& page, int button, const std::string& command_line,
+                              const std::string& arguments);
 
   static nlohmann::json Pct(const std::string& pid = "0x0101");
   static nlohmann::json ResistiveUsb();

@@ -102,24 +102,8 @@ TEST_F(AdvanceTest, WithoutControllerOnlyTheSearchAndTheSystemToolWork) {
 TEST_F(AdvanceTest, CalibrationsRunCalibwizForTheActiveControllerToTheEnd) {
   OpenPage({Entry("usb"), Entry("rs232"), Entry("usb")}, 2);
   for (int id : kControllerButtons) EXPECT_TRUE(enabled(id)) << id;
-  const struct {
-    int button;
-    const char *started, *ran;
-  } cases[] = {{IDC_4PNTS_BUTTON, "shown same-group calibwiz.exe -D1 -4", "-D1 -4"},
-               {IDC_25POINTS_BUTTON, "shown same-group calibwiz.exe -D1 -25", "-D1 -25"}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.started);
-    mark_events();
-    Click(c.button);
-    EXPECT_EQ(Started(), std::vector<std::string>{c.started});
-    const auto ran = events("program");
-    ASSERT_EQ(ran.size(), 1u) << "calibwiz ended before the click returned";
-    EXPECT_EQ(ran[0].payload, c.ran);
-    EXPECT_EQ(ToolRunning, 0);
-    EXPECT_TRUE(dlg->IsShown());
-    EXPECT_TRUE(page().IsShown());
-    EXPECT_TRUE(enabled(c.button));
-  }
+  ExpectClickRunsProgram(page(), IDC_4PNTS_BUTTON, "calibwiz.exe -D1 -4", "-D1 -4");
+  ExpectClickRunsProgram(page(), IDC_25POINTS_BUTTON, "calibwiz.exe -D1 -25", "-D1 -25");
 }
 
 TEST_F(AdvanceTest, SearchHandsTheListToTheMonitorAndWaitsForItsRebuild) {

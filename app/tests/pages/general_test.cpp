@@ -155,24 +155,8 @@ TEST_F(GeneralPageTest, ButtonsRunTheirProgramForTheActiveControllerToTheEnd) {
   ClickButton(3);
   ASSERT_EQ(ActiveDevice, 3);
   ASSERT_EQ(ShownPage(), &page());
-  const struct {
-    int button;
-    const char *started, *ran;
-  } cases[] = {{IDC_9POINTS_BUTTON, "shown same-group calibwiz.exe -D2 -9", "-D2 -9"},
-               {IDC_FREE_DRAW, "shown same-group sketchprobe.exe -D2", "-D2"}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.started);
-    mark_events();
-    Click(c.button);
-    EXPECT_EQ(Started(), std::vector<std::string>{c.started});
-    const auto ran = events("program");
-    ASSERT_EQ(ran.size(), 1u) << "the program ran before the click returned";
-    EXPECT_EQ(ran[0].payload, c.ran);
-    EXPECT_EQ(ToolRunning, 0);
-    EXPECT_TRUE(dlg->IsShown());
-    EXPECT_TRUE(page().IsShown());
-    EXPECT_TRUE(page().GetDlgItem(c.button)->IsWindowEnabled());
-  }
+  ExpectClickRunsProgram(page(), IDC_9POINTS_BUTTON, "calibwiz.exe -D2 -9", "-D2 -9");
+  ExpectClickRunsProgram(page(), IDC_FREE_DRAW, "sketchprobe.exe -D2", "-D2");
 }
 
 TEST_F(GeneralPageTest, DrawingTestWithoutActiveControllerStartsNothing) {

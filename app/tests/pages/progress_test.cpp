@@ -302,7 +302,9 @@ TEST_F(ProgressTest, ReadAllFillsTheCurrentWordsAndKeepsAComparingList) {
     EXPECT_EQ(CurrentWords, eeprom);
     // The factory page may take a read list on to comparing when it hears of the read.
     EXPECT_NE(ListMode, kNothingRead);
-    if (mode == kComparing) EXPECT_EQ(ListMode, kComparing);
+    if (mode == kComparing) {
+      EXPECT_EQ(ListMode, kComparing);
+    }
   }
   EXPECT_EQ(Boxes(), std::vector<std::wstring>(2, L"Reading the touch information is complete."));
 }
