@@ -67,8 +67,11 @@ void AdvanceDlg::RunSystemTool() {
   // The path is the program itself, never a command line: a quote in it could
   // smuggle in arguments, so such a value is not run.
   if (path && !path->empty() && path->find('"') == std::string::npos &&
-      platform::os::from_utf8(*path).size() <= kSystemInfoPathChars)
-    platform::process::start('"' + *path + '"', {.new_process_group = true});
+      platform::os::from_utf8(*path).size() <= kSystemInfoPathChars) {
+    platform::process::StartOptions options;
+    options.new_process_group = true;
+    platform::process::start('"' + *path + '"', options);
+  }
   button.EnableWindow(true);
 }
 

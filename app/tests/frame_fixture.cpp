@@ -93,6 +93,22 @@ void FrameTest::ClickRow(int row) {
   ui::PumpMessages();
 }
 
+void FrameTest::ClickControl(ui::Dialog& page, int id) {
+  ASSERT_TRUE(page.Item<ui::Button>(id).UserClick()) << id;
+  ui::PumpMessages();
+}
+
+void FrameTest::RepaintPage(ui::Dialog& page) {
+  page.Invalidate();
+  ui::PumpMessages();
+}
+
+std::vector<std::string> FrameTest::StartedPrograms() const {
+  std::vector<std::string> lines;
+  for (const auto& e : events("process")) lines.push_back(e.payload);
+  return lines;
+}
+
 void FrameTest::ClickButton(int k) {
   ASSERT_TRUE(dlg->pm_devices.at(k - 1)->UserClick());
   ui::PumpMessages();

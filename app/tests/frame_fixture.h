@@ -30,6 +30,12 @@ class FrameTest : public velmora_test::MachineTest {
   std::vector<std::wstring> RowTexts() const;
   // The page shown now (exactly one is expected).
   SettingsPage* ShownPage() const;
+  // A click on one of a page's buttons, with the messages that follow it.
+  void ClickControl(ui::Dialog& page, int id);
+  // A page painted again, reading what it shows on the way.
+  void RepaintPage(ui::Dialog& page);
+  // The command lines of the programs started since the last mark.
+  std::vector<std::string> StartedPrograms() const;
   void ClickRow(int row);
   void ClickButton(int k);
   // Clicks a page's button that runs a sibling program: the program started

@@ -84,7 +84,10 @@ TEST_F(QtRender, TopLevelWidgetShowsTheIconsAndFollowsTheMinimisedState) {
   ASSERT_TRUE(dialog.Create(nullptr)) << dialog.LastError();
   dialog.ShowWindow(true);
   auto solid = [](int size, std::uint32_t argb) {
-    return Bitmap{size, size, std::vector<std::uint32_t>(static_cast<std::size_t>(size) * size, argb)};
+    Bitmap icon;
+    icon.width = icon.height = size;
+    icon.pixels.assign(static_cast<std::size_t>(size) * size, argb);
+    return icon;
   };
   dialog.SetIcon(solid(32, 0xFFC01020), true);
   dialog.SetIcon(Bitmap{16, 16, {}, "inside.ico"}, false);  // no pixels: left out

@@ -48,18 +48,11 @@ class AdvanceTest : public FrameTest {
   AdvanceDlg& page() const { return dlg->advance; }
   bool enabled(int id) const { return page().GetDlgItem(id)->IsWindowEnabled(); }
   std::wstring text(int id) const { return page().GetDlgItem(id)->GetWindowText(); }
-  void Click(int id) {
-    ASSERT_TRUE(page().Item<ui::Button>(id).UserClick()) << id;
-    ui::PumpMessages();
-  }
+  void Click(int id) { ClickControl(page(), id); }
   void RunTransfer() {
     ui::RunUntil([&] { return !dlg->progress.IsShown(); });
   }
-  std::vector<std::string> Started() const {
-    std::vector<std::string> lines;
-    for (const auto& e : events("process")) lines.push_back(e.payload);
-    return lines;
-  }
+  std::vector<std::string> Started() const { return StartedPrograms(); }
   std::vector<std::wstring> Boxes() const {
     std::vector<std::wstring> texts;
     for (const auto& b : ui::headless::MessageBoxes()) texts.push_back(b.text);

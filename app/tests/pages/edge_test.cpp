@@ -71,14 +71,8 @@ class EdgePageTest : public FrameTest {
     return out;
   }
 
-  void Click(int id) {
-    ASSERT_TRUE(page().Item<ui::Button>(id).UserClick()) << id;
-    ui::PumpMessages();
-  }
-  void Repaint() {
-    page().Invalidate();
-    ui::PumpMessages();
-  }
+  void Click(int id) { ClickControl(page(), id); }
+  void Repaint() { RepaintPage(page()); }
   // Each edge's slider and field.
   void ExpectShown(const Edge& e, int value) const {
     EXPECT_EQ(slider(e).GetPos(), value) << e.name;

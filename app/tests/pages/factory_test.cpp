@@ -87,14 +87,8 @@ class FactoryTest : public FrameTest {
     return !enabled(IDC_READ_ALL) && !enabled(IDC_WRITE_ALL) && !enabled(IDC_CHANGE_VALUE);
   }
 
-  void Click(int id) {
-    ASSERT_TRUE(page().Item<ui::Button>(id).UserClick()) << id;
-    ui::PumpMessages();
-  }
-  void Repaint() {
-    page().Invalidate();
-    ui::PumpMessages();
-  }
+  void Click(int id) { ClickControl(page(), id); }
+  void Repaint() { RepaintPage(page()); }
   // A transfer started by the button, run to its end.
   void Transfer(int id) {
     Click(id);

@@ -37,20 +37,10 @@ class GeneralPageTest : public FrameTest {
   GeneralDlg& page() const { return dlg->general; }
   std::wstring text(int id) const { return page().GetDlgItem(id)->GetWindowText(); }
   const ui::Static& badge() const { return page().Item<ui::Static>(IDC_DISPLAY_BADGE); }
-  void Repaint() {
-    page().Invalidate();
-    ui::PumpMessages();
-  }
-  void Click(int id) {
-    ASSERT_TRUE(page().Item<ui::Button>(id).UserClick()) << id;
-    ui::PumpMessages();
-  }
+  void Repaint() { RepaintPage(page()); }
+  void Click(int id) { ClickControl(page(), id); }
   // The command lines of the programs started since the last mark.
-  std::vector<std::string> Started() const {
-    std::vector<std::string> lines;
-    for (const auto& e : events("process")) lines.push_back(e.payload);
-    return lines;
-  }
+  std::vector<std::string> Started() const { return StartedPrograms(); }
 
   std::vector<std::string> ids;
 };

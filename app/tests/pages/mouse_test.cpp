@@ -73,10 +73,7 @@ class MouseTest : public FrameTest {
     ASSERT_TRUE(button(id).UserClick()) << id;
     ui::PumpMessages();
   }
-  void Repaint() {
-    page().Invalidate();
-    ui::PumpMessages();
-  }
+  void Repaint() { RepaintPage(page()); }
   // The working word the first panel runs on.
   int word(int address) const { return sim::hardware::record(ids[0])->at("controller").at("ram").at(address).get<int>(); }
   void SetWord(int address, int value) {

@@ -43,19 +43,9 @@ class PctGeneralTest : public FrameTest {
   const ui::Static& badge() const { return page().Item<ui::Static>(IDC_DISPLAY_BADGE); }
   int BadgeShown() const { return badge().IsShown() && badge().GetBitmap() ? badge().GetBitmap()->resource_id : 0; }
 
-  void Repaint() {
-    page().Invalidate();
-    ui::PumpMessages();
-  }
-  void Click(int id) {
-    ASSERT_TRUE(page().Item<ui::Button>(id).UserClick()) << id;
-    ui::PumpMessages();
-  }
-  std::vector<std::string> Started() const {
-    std::vector<std::string> lines;
-    for (const auto& e : events("process")) lines.push_back(e.payload);
-    return lines;
-  }
+  void Repaint() { RepaintPage(page()); }
+  void Click(int id) { ClickControl(page(), id); }
+  std::vector<std::string> Started() const { return StartedPrograms(); }
 
   std::string pct_id;
 };

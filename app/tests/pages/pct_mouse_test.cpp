@@ -71,10 +71,7 @@ class PctMouseTest : public FrameTest {
     ui::PumpMessages();
   }
   // A paint of the page, which reads every value again.
-  void Repaint() {
-    page().Invalidate();
-    ui::PumpMessages();
-  }
+  void Repaint() { RepaintPage(page()); }
 
   nlohmann::json firmware() const { return sim::hardware::record(pct_id)->at("firmware"); }
   int pos_config(int byte) const { return firmware()["pos_config"][byte].get<int>(); }

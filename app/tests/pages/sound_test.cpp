@@ -56,10 +56,7 @@ class SoundPageTest : public FrameTest {
   std::wstring text(int id) const { return page().GetDlgItem(id)->GetWindowText(); }
   bool enabled(int id) const { return page().GetDlgItem(id)->IsWindowEnabled(); }
 
-  void Repaint() {
-    page().Invalidate();
-    ui::PumpMessages();
-  }
+  void Repaint() { RepaintPage(page()); }
   void Click(int id) {
     ASSERT_TRUE(button(id).UserClick()) << id;
     ui::PumpMessages();
