@@ -40,33 +40,6 @@ std::vector<std::string> around(const std::vector<sim::Event>& all) {
   return out;
 }
 
-TEST_F(DeviceMachine, EachMessageExportSendsItsMessage) {
-  start(json::array());
-  for (const auto& e : kExports) {
-    if (!e.message) continue;
-    SCOPED_TRACE(e.name);
-    mark_events();
-    EXPECT_EQ(e.call(), 1);
-    EXPECT_EQ(payloads("message", "velmoraservice"), std::vector<std::string>{std::string(e.message) + " wparam=0 lparam=0"});
-  }
-}
-
-TEST_F(DeviceMachine, WithoutTheServiceEveryMessageExportGivesZero) {
-  start(json::array({controller(false, {"vendor", "digitizer", "mouse"})}), kWindows10, false);
-  for (const auto& e : kExports) EXPECT_EQ(e.call(), 0) << e.name;
-  EXPECT_TRUE(events("message").empty());
-}
-
-TEST_F(DeviceMachine, DrawingTestsRunBetweenSkipAndEnter) {
-  start(json::array({controller(false, {"vendor", "digitizer", "mouse"})}));
-  EXPECT_EQ(ExecuteFreeDraw(0), 1);
-  EXPECT_EQ(ExecuteMultiFreeDraw(4), 1);
-  EXPECT_EQ(around(events()), (std::vector<std::string>{kSkip, "sketchprobe.exe shown same-group sketchprobe.exe -D0 -M0",
-                                                        "sketchprobe -D0 -M0", kEnter, kSkip,
-                                                        "sketchprobe.exe shown same-group sketchprobe.exe -D4 -M1",
-                                                        "sketchprobe -D4 -M1", kEnter}));
-}
-
 // Hides the suite's program folder, so that the full-screen mapping tool is
 // asked for but not found.
 class WithoutProgramFolder {
@@ -81,6 +54,34 @@ class WithoutProgramFolder {
  private:
   std::string saved_;
 };
+
+TEST_F(DeviceMachine, EachMessageExportSendsItsMessage) {
+  start(json::array());
+  for (const auto& e : kExports) {
+    if (!e.message) continue;
+    SCOPED_TRACE(e.name);
+    mark_events();
+    EXPECT_EQ(e.call(), 1);
+    EXPECT_EQ(payloads("message", "velmoraservice"), std::vector<std::string>{std::string(e.message) + " wparam=0 lparam=0"});
+  }
+}
+
+TEST_F(DeviceMachine, WithoutTheServiceEveryMessageExportGivesZero) {
+  start(json::array({controller(false, {"vendor", "digitizer", "mouse"})}), kWindows10, false);
+  const WithoutProgramFolder hidden;  // the mapping tool would wait for a touch
+  for (const auto& e : kExports) EXPECT_EQ(e.call(), 0) << e.name;
+  EXPECT_TRUE(events("message").empty());
+}
+
+TEST_F(DeviceMachine, DrawingTestsRunBetweenSkipAndEnter) {
+  start(json::array({controller(false, {"vendor", "digitizer", "mouse"})}));
+  EXPECT_EQ(ExecuteFreeDraw(0), 1);
+  EXPECT_EQ(ExecuteMultiFreeDraw(4), 1);
+  EXPECT_EQ(around(events()), (std::vector<std::string>{kSkip, "sketchprobe.exe shown same-group sketchprobe.exe -D0 -M0",
+                                                        "sketchprobe -D0 -M0", kEnter, kSkip,
+                                                        "sketchprobe.exe shown same-group sketchprobe.exe -D4 -M1",
+                                                        "sketchprobe -D4 -M1", kEnter}));
+}
 
 TEST_F(DeviceMachine, MappingToolRunsBetweenSkipAndEnterOnlyWithAController) {
   start(json::array({controller(false, {"vendor", "digitizer", "mouse"})}));
