@@ -101,8 +101,12 @@ bool RunTimers(std::vector<std::pair<Window::Handle, int>>& fired) {
 bool RunPaints() {
   if (!CurrentBackend().LoopPaints()) return false;
   bool did = false;
-  for (Window* w : detail::AllWindows()) {
-    if (!detail::Find(w->GetHandle()) || !w->NeedsPaint() || !w->IsPaintable()) continue;
+  // By handle: a paint may destroy other windows (a page rebuilding its controls).
+  std::vector<Window::Handle> handles;
+  for (const auto& entry : S().windows) handles.push_back(entry.first);
+  for (Window::Handle h : handles) {
+    Window* w = detail::Find(h);
+    if (!w || !w->NeedsPaint() || !w->IsPaintable()) continue;
     CurrentBackend().PaintWindow(*w);
     did = true;
   }
@@ -128,12 +132,6 @@ void Unregister(Window::Handle handle) {
 Window* Find(Window::Handle handle) {
   auto it = S().windows.find(handle);
   return it == S().windows.end() ? nullptr : it->second;
-}
-
-std::vector<Window*> AllWindows() {
-  std::vector<Window*> all;
-  for (const auto& [h, w] : S().windows) all.push_back(w);
-  return all;
 }
 
 void Post(Window::Handle handle, unsigned msg, WParam wparam, LParam lparam) {

@@ -13,8 +13,6 @@ namespace ui::detail {
 Window::Handle Register(Window& window);
 void Unregister(Window::Handle handle);
 Window* Find(Window::Handle handle);
-// Every live window in creation order.
-std::vector<Window*> AllWindows();
 
 void Post(Window::Handle handle, unsigned msg, WParam wparam, LParam lparam);
 void StartTimer(Window::Handle handle, int id, unsigned period_ms);

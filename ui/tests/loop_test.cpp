@@ -1,3 +1,4 @@
+#include <memory>
 #include <thread>
 
 #include "fixture.h"
@@ -131,6 +132,40 @@ TEST_F(MessageLoop, DisplayChangeReachesEveryChild) {
   ASSERT_TRUE(page.Create(&dialog));
   dialog.SendMessage(WM_DISPLAYCHANGE);
   EXPECT_EQ(page.log, (std::vector<std::string>{"display"}));
+}
+
+}  // namespace
+
+namespace {
+
+// A window that, when it paints, replaces its child controls by new ones.
+class Rebuilder : public ui::Window {
+ public:
+  std::vector<std::unique_ptr<ui::Window>> children;
+  void Rebuild() {
+    children.clear();
+    for (int i = 0; i < 3; ++i) {
+      auto child = std::make_unique<ui::Window>();
+      child->Create(this, 100 + i, L"child", ui::style::WS_CHILD | ui::style::WS_VISIBLE, {0, 0, 10, 10});
+      child->Invalidate();
+      children.push_back(std::move(child));
+    }
+  }
+
+ protected:
+  void OnPaint(ui::Canvas&) override { Rebuild(); }
+};
+
+TEST_F(MessageLoop, APaintMayDestroyWindowsWaitingForTheirOwnPaint) {
+  Rebuilder parent;
+  ASSERT_TRUE(parent.Create(nullptr, 0, L"parent", 0, {0, 0, 100, 100}));
+  parent.ShowWindow(true);
+  parent.Rebuild();
+  ui::PumpMessages();  // the parent's paint frees the children queued after it
+  parent.Invalidate();
+  ui::PumpMessages();
+  EXPECT_EQ(parent.children.size(), 3u);
+  for (const auto& child : parent.children) EXPECT_FALSE(child->NeedsPaint());
 }
 
 }  // namespace
