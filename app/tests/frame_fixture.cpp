@@ -98,6 +98,13 @@ void FrameTest::ClickControl(ui::Dialog& page, int id) {
   ui::PumpMessages();
 }
 
+void FrameTest::ReleaseSlider(ui::Dialog& page, int id, int position) {
+  auto& slider = page.Item<ui::Slider>(id);
+  ASSERT_TRUE(slider.UserDrag(position));
+  slider.UserRelease();
+  ui::PumpMessages();
+}
+
 void FrameTest::RepaintPage(ui::Dialog& page) {
   page.Invalidate();
   ui::PumpMessages();

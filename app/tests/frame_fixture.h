@@ -32,6 +32,8 @@ class FrameTest : public velmora_test::MachineTest {
   SettingsPage* ShownPage() const;
   // A click on one of a page's buttons, with the messages that follow it.
   void ClickControl(ui::Dialog& page, int id);
+  // A page's slider dragged to `position` and let go.
+  void ReleaseSlider(ui::Dialog& page, int id, int position);
   // A page painted again, reading what it shows on the way.
   void RepaintPage(ui::Dialog& page);
   // The command lines of the programs started since the last mark.

@@ -69,10 +69,7 @@ class MouseTest : public FrameTest {
     for (int id : ids) EXPECT_EQ(enabled(id), expected) << "control " << id;
   }
 
-  void Click(int id) {
-    ASSERT_TRUE(button(id).UserClick()) << id;
-    ui::PumpMessages();
-  }
+  void Click(int id) { ClickControl(page(), id); }
   void Repaint() { RepaintPage(page()); }
   // The working word the first panel runs on.
   int word(int address) const { return sim::hardware::record(ids[0])->at("controller").at("ram").at(address).get<int>(); }

@@ -61,15 +61,8 @@ class PctMouseTest : public FrameTest {
   std::wstring text(int id) const { return page().GetDlgItem(id)->GetWindowText(); }
   bool enabled(int id) const { return page().GetDlgItem(id)->IsWindowEnabled(); }
 
-  void Click(int id) {
-    ASSERT_TRUE(button(id).UserClick()) << id;
-    ui::PumpMessages();
-  }
-  void Release(int id, int position) {
-    ASSERT_TRUE(slider(id).UserDrag(position));
-    slider(id).UserRelease();
-    ui::PumpMessages();
-  }
+  void Click(int id) { ClickControl(page(), id); }
+  void Release(int id, int position) { ReleaseSlider(page(), id, position); }
   // A paint of the page, which reads every value again.
   void Repaint() { RepaintPage(page()); }
 

@@ -57,15 +57,8 @@ class SoundPageTest : public FrameTest {
   bool enabled(int id) const { return page().GetDlgItem(id)->IsWindowEnabled(); }
 
   void Repaint() { RepaintPage(page()); }
-  void Click(int id) {
-    ASSERT_TRUE(button(id).UserClick()) << id;
-    ui::PumpMessages();
-  }
-  void Slide(int id, int pos) {
-    ASSERT_TRUE(slider(id).UserDrag(pos));
-    slider(id).UserRelease();
-    ui::PumpMessages();
-  }
+  void Click(int id) { ClickControl(page(), id); }
+  void Slide(int id, int pos) { ReleaseSlider(page(), id, pos); }
 
   // What the controls show: pen-down and pen-up boxes as beep on, the
   // checked radio as play method (0: neither), the two edits.
