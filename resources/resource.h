@@ -33,7 +33,7 @@
 // ---- Icons -----------------------------------------------------------------
 #define IDI_MAINFRAME                   128   // main window icon
 #define IDI_SOUND                       130   // function list rows
-#define IDI_INFORMATION                 131
+#define IDI_INFO                        131   // information row (IDI_INFORMATION is the system icon)
 #define IDI_ADVANCE                     132
 #define IDI_MOUSE                       133
 #define IDI_FACTORY                     134

@@ -38,7 +38,7 @@ void CTestListDlg::RebuildFunctionList() {
   FactoryRowShown = 0;
   list.DeleteAllItems();
   images_ = std::make_unique<ui::ImageList>(kIconSize, kIconSize);
-  for (int id : {IDI_INFORMATION, IDI_MOUSE, IDI_SOUND}) AddIcon(*images_, id);
+  for (int id : {IDI_INFO, IDI_MOUSE, IDI_SOUND}) AddIcon(*images_, id);
   if (MultiMonitorRow) AddIcon(*images_, IDI_MULTIMONITOR);
   AddIcon(*images_, IDI_ADVANCE);
   if (EdgeRow) AddIcon(*images_, IDI_EDGE);

@@ -50,7 +50,7 @@ std::vector<BitmapResource> Bitmaps() {
 const std::vector<IconResource> kIcons = {
     {"IDI_MAINFRAME", "icons/mainframe.ico", resgen::PaintMainIcon},
     {"IDI_SOUND", "icons/sound.ico", resgen::PaintSoundIcon},
-    {"IDI_INFORMATION", "icons/information.ico", resgen::PaintInformationIcon},
+    {"IDI_INFO", "icons/information.ico", resgen::PaintInformationIcon},
     {"IDI_ADVANCE", "icons/advance.ico", resgen::PaintAdvanceIcon},
     {"IDI_MOUSE", "icons/mouse.ico", resgen::PaintMouseIcon},
     {"IDI_FACTORY", "icons/factory.ico", resgen::PaintFactoryIcon},

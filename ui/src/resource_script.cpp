@@ -119,25 +119,32 @@ constexpr Style kChildVisible = style::WS_CHILD | style::WS_VISIBLE;
 struct Statement {
   std::string_view keyword;
   std::string_view class_name;
-  Style default_style;
+  Style default_style;  // when the statement gives no style
+  Style base_style;     // what a given style is added to
   bool has_text;
 };
 
-// Statement forms and their defaults, as the resource compiler gives them.
+// Statement forms with the bits the resource compiler gives them: a statement
+// without a style gets its default; a given style replaces the default and
+// keeps only the base, so "LTEXT ..., SS_NOPREFIX" has no WS_GROUP and
+// "COMBOBOX ..., CBS_DROPDOWN" stays a drop-down.
 constexpr auto kStatements = std::to_array<Statement>({
-    {"LTEXT", "Static", style::SS_LEFT | style::WS_GROUP, true},
-    {"RTEXT", "Static", style::SS_RIGHT | style::WS_GROUP, true},
-    {"CTEXT", "Static", style::SS_CENTER | style::WS_GROUP, true},
-    {"PUSHBUTTON", "Button", style::BS_PUSHBUTTON | style::WS_TABSTOP, true},
-    {"DEFPUSHBUTTON", "Button", style::BS_DEFPUSHBUTTON | style::WS_TABSTOP, true},
-    {"GROUPBOX", "Button", style::BS_GROUPBOX, true},
-    {"AUTORADIOBUTTON", "Button", style::BS_AUTORADIOBUTTON, true},
-    {"RADIOBUTTON", "Button", style::BS_RADIOBUTTON, true},
-    {"AUTOCHECKBOX", "Button", style::BS_AUTOCHECKBOX | style::WS_TABSTOP, true},
-    {"CHECKBOX", "Button", style::BS_CHECKBOX | style::WS_TABSTOP, true},
-    {"EDITTEXT", "Edit", style::ES_LEFT | style::WS_BORDER | style::WS_TABSTOP, false},
-    {"COMBOBOX", "ComboBox", style::CBS_SIMPLE | style::WS_TABSTOP, false},
-    {"LISTBOX", "ListBox", style::LBS_NOTIFY | style::WS_BORDER, false},
+    {"LTEXT", "Static", style::SS_LEFT | style::WS_GROUP, style::SS_LEFT, true},
+    {"RTEXT", "Static", style::SS_RIGHT | style::WS_GROUP, style::SS_RIGHT, true},
+    {"CTEXT", "Static", style::SS_CENTER | style::WS_GROUP, style::SS_CENTER, true},
+    {"PUSHBUTTON", "Button", style::BS_PUSHBUTTON | style::WS_TABSTOP, style::BS_PUSHBUTTON | style::WS_TABSTOP, true},
+    {"DEFPUSHBUTTON", "Button", style::BS_DEFPUSHBUTTON | style::WS_TABSTOP,
+     style::BS_DEFPUSHBUTTON | style::WS_TABSTOP, true},
+    {"GROUPBOX", "Button", style::BS_GROUPBOX, style::BS_GROUPBOX, true},
+    {"AUTORADIOBUTTON", "Button", style::BS_AUTORADIOBUTTON | style::WS_TABSTOP, style::BS_AUTORADIOBUTTON, true},
+    {"RADIOBUTTON", "Button", style::BS_RADIOBUTTON | style::WS_TABSTOP, style::BS_RADIOBUTTON, true},
+    {"AUTOCHECKBOX", "Button", style::BS_AUTOCHECKBOX | style::WS_TABSTOP, style::BS_AUTOCHECKBOX | style::WS_TABSTOP,
+     true},
+    {"CHECKBOX", "Button", style::BS_CHECKBOX | style::WS_TABSTOP, style::BS_CHECKBOX | style::WS_TABSTOP, true},
+    {"EDITTEXT", "Edit", style::ES_LEFT | style::WS_BORDER | style::WS_TABSTOP,
+     style::ES_LEFT | style::WS_BORDER | style::WS_TABSTOP, false},
+    {"COMBOBOX", "ComboBox", style::CBS_SIMPLE | style::WS_TABSTOP, 0, false},
+    {"LISTBOX", "ListBox", style::LBS_NOTIFY | style::WS_BORDER, style::LBS_NOTIFY | style::WS_BORDER, false},
 });
 
 std::optional<ControlKind> KindOf(std::string class_name, Style s) {
@@ -223,6 +230,7 @@ class DialogParser {
 
   void ReadOptions(DialogTemplate& d) {
     d.style = style::WS_POPUP | style::WS_BORDER | style::WS_SYSMENU;
+    bool font = false;  // a FONT implies DS_SETFONT, before or after STYLE
     for (;;) {
       if (in_.IsWord("STYLE")) {
         in_.Next();
@@ -238,6 +246,7 @@ class DialogParser {
         d.font_points = Coord();
         in_.ExpectPunct(",", "after the font size");
         d.font_face = script::WideFromUtf8(in_.ExpectString("font face"));
+        font = true;
         if (in_.TakePunct(",")) {
           int weight = Coord();
           d.font_weight = weight == 0 ? 400 : weight;
@@ -249,6 +258,7 @@ class DialogParser {
       } else if (in_.IsWord("LANGUAGE")) {
         SkipLanguage();
       } else {
+        if (font) d.style |= style::DS_SETFONT;
         return;
       }
     }
@@ -293,7 +303,7 @@ class DialogParser {
       c.id = static_cast<int>(in_.Number("control id"));
       ReadRect(c);
       c.style = kChildVisible | st->default_style;
-      if (in_.TakePunct(",")) c.style = in_.StyleBits(c.style);
+      if (in_.TakePunct(",")) c.style = in_.StyleBits(kChildVisible | st->base_style);
       if (in_.TakePunct(",")) c.ex_style = in_.StyleBits(0);
     }
     auto kind = KindOf(c.class_name, c.style);
