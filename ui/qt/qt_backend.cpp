@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QPicture>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -19,6 +20,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <map>
+#include <set>
 
 #include "platform/os.h"
 #include "qt_canvas.h"
@@ -37,23 +39,34 @@ int VirtualKey(int qt_key) {
     case Qt::Key_Escape: return VK_ESCAPE;
     case Qt::Key_F4: return VK_F4;
     case Qt::Key_F5: return VK_F5;
+    case Qt::Key_PageUp: return VK_PRIOR;
+    case Qt::Key_PageDown: return VK_NEXT;
+    case Qt::Key_Home: return VK_HOME;
+    case Qt::Key_End: return VK_END;
+    case Qt::Key_Left: return VK_LEFT;
+    case Qt::Key_Up: return VK_UP;
+    case Qt::Key_Right: return VK_RIGHT;
+    case Qt::Key_Down: return VK_DOWN;
     default: return 0;
   }
 }
 
+std::map<Window::Handle, int> g_paint_counts;
+
 // A window whose look comes from its handlers: dialogs, plain windows,
-// static text, pictures and owner-drawn buttons.
+// static text, pictures and owner-drawn buttons. Qt repaints a widget
+// whenever a child above it repaints; the window's paint handler runs only
+// when the window itself was invalidated (or resized), and otherwise its last
+// drawing is shown again, as the screen keeps it on Windows.
 class CanvasWidget : public QWidget {
  public:
   CanvasWidget(Window& window, QWidget* parent) : QWidget(parent), window_(window) {}
 
  protected:
   void paintEvent(QPaintEvent*) override {
+    if (window_.NeedsPaint() || drawn_size_ != size()) Record();
     QPainter painter(this);
-    if (!dynamic_cast<Control*>(&window_) || dynamic_cast<Button*>(&window_))
-      painter.fillRect(rect(), ToQColor(window_.Background()));
-    QtCanvas canvas(painter);
-    window_.Paint(canvas);
+    painter.drawPicture(0, 0, drawing_);
   }
   void mousePressEvent(QMouseEvent* e) override {
     if (e->button() == Qt::LeftButton && !dynamic_cast<Button*>(&window_))
@@ -82,19 +95,52 @@ class CanvasWidget : public QWidget {
   }
 
  private:
+  void Record() {
+    QPicture drawing;
+    {
+      QPainter painter(&drawing);
+      if (!dynamic_cast<Control*>(&window_) || dynamic_cast<Button*>(&window_))
+        painter.fillRect(rect(), ToQColor(window_.Background()));
+      QtCanvas canvas(painter);
+      window_.Paint(canvas);
+    }
+    ++g_paint_counts[window_.GetHandle()];
+    drawing_ = drawing;
+    drawn_size_ = size();
+  }
+
   Window& window_;
+  QPicture drawing_;
+  QSize drawn_size_;
 };
 
 // Native slider that tells the page whenever it is drawn, as the page's
-// custom-draw handler expects.
+// custom-draw handler expects, and reports every move the user makes with
+// the mouse or the keyboard; the keys step as a trackbar's do.
 class NotifyingSlider : public QSlider {
  public:
-  NotifyingSlider(Slider& slider, QWidget* parent) : QSlider(Qt::Horizontal, parent), slider_(slider) {}
+  NotifyingSlider(Slider& slider, QWidget* parent) : QSlider(Qt::Horizontal, parent), slider_(slider) {
+    // Programmatic changes are applied with signals blocked, so this hears only the user.
+    QObject::connect(this, &QSlider::valueChanged, [this](int pos) { slider_.UserDrag(pos); });
+  }
 
  protected:
   void paintEvent(QPaintEvent* e) override {
     QSlider::paintEvent(e);
     slider_.NotifyDrawn();
+  }
+  void mouseReleaseEvent(QMouseEvent* e) override {
+    QSlider::mouseReleaseEvent(e);
+    if (e->button() == Qt::LeftButton && slider_.IsWindowEnabled()) slider_.UserRelease();
+  }
+  void keyPressEvent(QKeyEvent* e) override {
+    const int vk = VirtualKey(e->key());
+    if (vk && slider_.UserKeyDown(vk)) return;
+    QSlider::keyPressEvent(e);
+  }
+  void keyReleaseEvent(QKeyEvent* e) override {
+    if (!e->isAutoRepeat() && slider_.IsTracking() && VirtualKey(e->key())) slider_.UserRelease();
+    QSlider::keyReleaseEvent(e);
   }
 
  private:
@@ -119,16 +165,36 @@ class QtBackend : public Backend {
     QWidget* widget = Make(w, parent);
     if (!parent) widget->setWindowFlag(Qt::Window);
     widgets_[w.GetHandle()] = widget;
+    windows_[w.GetHandle()] = &w;
     Sync(w);
   }
   void WindowDestroyed(Window& w) override {
     icons_.erase(w.GetHandle());
+    windows_.erase(w.GetHandle());
+    pending_.erase(w.GetHandle());
+    g_paint_counts.erase(w.GetHandle());
     auto it = widgets_.find(w.GetHandle());
     if (it == widgets_.end()) return;
     delete it->second;
     widgets_.erase(it);
   }
-  void WindowChanged(Window& w) override { Sync(w); }
+  // Widgets follow their windows once the handler that changed them is over,
+  // so that a control disabled and enabled again in one handler (a page
+  // refreshing itself) never drops the press of a user holding it.
+  void WindowChanged(Window& w) override {
+    pending_.insert(w.GetHandle());
+    if (flush_scheduled_) return;
+    flush_scheduled_ = true;
+    QMetaObject::invokeMethod(qApp, [this] { ShowChanges(); }, Qt::QueuedConnection);
+  }
+  void ShowChanges() override {
+    flush_scheduled_ = false;
+    while (!pending_.empty()) {
+      const Window::Handle handle = *pending_.begin();
+      pending_.erase(pending_.begin());
+      if (auto it = windows_.find(handle); it != windows_.end()) Sync(*it->second);
+    }
+  }
   void WindowInvalidated(Window& w) override {
     if (QWidget* widget = Find(w)) widget->update();
   }
@@ -138,6 +204,7 @@ class QtBackend : public Backend {
   }
 
   int MessageBox(Window* owner, const MessageBoxRequest& r) override {
+    ShowChanges();
     bool yes_no = (r.type & MB_YESNO) == MB_YESNO;
     auto answer = QMessageBox::information(owner ? Find(*owner) : nullptr, Q(r.caption), Q(r.text),
                                            yes_no ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok);
@@ -145,6 +212,7 @@ class QtBackend : public Backend {
   }
 
   std::optional<std::wstring> FileDialog(Window* owner, const FileDialogRequest& r) override {
+    ShowChanges();
     QStringList filters;
     for (const auto& [description, pattern] : ParseFilter(r.filter))
       filters << Q(description) + " (" + Q(pattern).replace(';', ' ') + ")";
@@ -159,6 +227,7 @@ class QtBackend : public Backend {
   }
 
   int TrackPopupMenu(const std::vector<MenuItem>& items, Point screen, Window& owner) override {
+    ShowChanges();
     QMenu menu(Find(owner));
     for (const MenuItem& item : items) {
       QAction* action = menu.addAction(Q(item.text));
@@ -177,6 +246,7 @@ class QtBackend : public Backend {
   }
 
   bool WaitForEvents(std::optional<std::uint64_t> deadline) override {
+    ShowChanges();
     std::uint64_t now = platform::os::now_ms();
     if (deadline && platform::os::virtual_clock()) {
       if (*deadline > now) platform::os::advance_clock(*deadline - now);
@@ -241,10 +311,7 @@ class QtBackend : public Backend {
       }
       case ControlKind::Slider: {
         auto& slider = static_cast<Slider&>(w);
-        auto* s = new NotifyingSlider(slider, parent);
-        QObject::connect(s, &QSlider::sliderMoved, [&slider](int pos) { slider.UserDrag(pos); });
-        QObject::connect(s, &QSlider::sliderReleased, [&slider] { slider.UserRelease(); });
-        return s;
+        return new NotifyingSlider(slider, parent);
       }
       case ControlKind::ListView: {
         auto* t = new QTreeWidget(parent);
@@ -291,13 +358,21 @@ class QtBackend : public Backend {
       e->setEchoMode(edit.IsPassword() ? QLineEdit::Password : QLineEdit::Normal);
     } else if (auto* c = qobject_cast<QComboBox*>(widget)) {
       auto& combo = static_cast<ComboBox&>(w);
-      c->clear();
-      for (int i = 0; i < combo.GetCount(); ++i) c->addItem(Q(combo.GetLBText(i)));
+      QStringList items;
+      for (int i = 0; i < combo.GetCount(); ++i) items << Q(combo.GetLBText(i));
+      QStringList shown;
+      for (int i = 0; i < c->count(); ++i) shown << c->itemText(i);
+      if (items != shown) {
+        c->clear();
+        c->addItems(items);
+      }
       c->setCurrentIndex(combo.GetCurSel());
     } else if (auto* s = qobject_cast<QSlider*>(widget)) {
       auto& slider = static_cast<Slider&>(w);
       s->setRange(slider.GetRangeMin(), slider.GetRangeMax());
-      s->setValue(slider.GetPos());
+      s->setPageStep(slider.GetPageSize());
+      // The thumb the user holds stays under the pointer.
+      if (!s->isSliderDown()) s->setValue(slider.GetPos());
       s->setTickInterval(slider.GetTicFreq());
       bool ticks = !(slider.GetStyle() & style::TBS_NOTICKS);
       s->setTickPosition(!ticks ? QSlider::NoTicks : (slider.GetStyle() & style::TBS_BOTH) ? QSlider::TicksBothSides
@@ -359,6 +434,9 @@ class QtBackend : public Backend {
   }
 
   std::map<Window::Handle, QWidget*> widgets_;
+  std::map<Window::Handle, Window*> windows_;
+  std::set<Window::Handle> pending_;  // windows whose widgets are behind
+  bool flush_scheduled_ = false;
   std::map<Window::Handle, std::vector<Bitmap>> icons_;  // what each top-level widget shows
 };
 
@@ -367,13 +445,23 @@ QtBackend* g_backend = nullptr;
 }  // namespace
 
 void Install(int& argc, char** argv) {
+  if (g_backend) return;
   if (!QApplication::instance()) new QApplication(argc, argv);
   auto backend = std::make_unique<QtBackend>();
   g_backend = backend.get();
   UseBackend(std::move(backend));
 }
 
-QWidget* WidgetOf(const Window& window) { return g_backend ? g_backend->Find(window) : nullptr; }
+QWidget* WidgetOf(const Window& window) {
+  if (!g_backend) return nullptr;
+  g_backend->ShowChanges();
+  return g_backend->Find(window);
+}
+
+int PaintCount(const Window& window) {
+  auto it = g_paint_counts.find(window.GetHandle());
+  return it == g_paint_counts.end() ? 0 : it->second;
+}
 
 bool SaveWindowPng(Window& window, const std::filesystem::path& file) {
   QWidget* widget = WidgetOf(window);

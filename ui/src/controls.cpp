@@ -31,6 +31,7 @@ ControlKind Static::Kind() const {
 }
 
 void Static::SetBitmap(std::optional<Bitmap> image) {
+  if (image == bitmap_) return;
   bitmap_ = std::move(image);
   Changed();
   Invalidate(true);
@@ -111,27 +112,59 @@ bool Edit::UserType(std::wstring text) {
 // ---- Slider ---------------------------------------------------------------
 
 void Slider::SetRange(int min, int max, bool redraw) {
+  const int pos = std::clamp(pos_, min, std::max(min, max));
+  if (min == min_ && max == max_ && pos == pos_) return;
   min_ = min;
   max_ = max;
-  pos_ = std::clamp(pos_, min_, std::max(min_, max_));
+  pos_ = pos;
   Changed();
   if (redraw) Invalidate(false);
 }
 
 void Slider::SetPos(int pos) {
-  pos_ = std::clamp(pos, min_, std::max(min_, max_));
+  if (!tracking_) MoveThumb(pos);
+}
+
+void Slider::MoveThumb(int pos) {
+  pos = std::clamp(pos, min_, std::max(min_, max_));
+  if (pos == pos_) return;
+  pos_ = pos;
   Changed();
   Invalidate(false);
 }
 
+void Slider::SetTicFreq(int every) {
+  if (every == tic_freq_) return;
+  tic_freq_ = every;
+  Changed();
+}
+
 bool Slider::UserDrag(int pos) {
   if (!TakesInput(*this)) return false;
-  SetPos(pos);
+  tracking_ = true;
+  MoveThumb(pos);
   UpdateWindow();
   return true;
 }
 
+bool Slider::UserKeyDown(int vk) {
+  int pos = pos_;
+  switch (vk) {
+    case VK_LEFT: case VK_UP: pos -= 1; break;
+    case VK_RIGHT: case VK_DOWN: pos += 1; break;
+    case VK_PRIOR: pos -= GetPageSize(); break;
+    case VK_NEXT: pos += GetPageSize(); break;
+    case VK_HOME: pos = min_; break;
+    case VK_END: pos = max_; break;
+    default: return false;
+  }
+  return UserDrag(pos);
+}
+
+// The page hears of the release (also of a click on the thumb that moved
+// nothing) with the position the user left, and may then set its own.
 void Slider::UserRelease() {
+  tracking_ = false;
   if (Window* parent = GetParent()) parent->SendNotify(GetDlgCtrlID(), NotifyOf(NM_RELEASEDCAPTURE));
 }
 
@@ -153,6 +186,7 @@ int ComboBox::AddString(std::wstring text) {
 }
 
 void ComboBox::ResetContent() {
+  if (items_.empty() && cur_sel_ == -1) return;
   items_.clear();
   cur_sel_ = -1;
   Changed();
@@ -163,14 +197,13 @@ std::wstring ComboBox::GetLBText(int index) const {
 }
 
 int ComboBox::SetCurSel(int index) {
-  if (index < -1 || index >= GetCount()) {
-    cur_sel_ = -1;
+  const bool valid = index >= -1 && index < GetCount();
+  const int selection = valid ? index : -1;
+  if (selection != cur_sel_) {
+    cur_sel_ = selection;
     Changed();
-    return -1;
   }
-  cur_sel_ = index;
-  Changed();
-  return index;
+  return selection;
 }
 
 bool ComboBox::UserSelect(int index) {
@@ -182,8 +215,16 @@ bool ComboBox::UserSelect(int index) {
 
 // ---- ProgressBar ----------------------------------------------------------
 
+void ProgressBar::SetRange(int min, int max) {
+  if (min == min_ && max == max_) return;
+  min_ = min, max_ = max;
+  Changed();
+}
+
 void ProgressBar::SetPos(int pos) {
-  pos_ = std::clamp(pos, min_, std::max(min_, max_));
+  pos = std::clamp(pos, min_, std::max(min_, max_));
+  if (pos == pos_) return;
+  pos_ = pos;
   Changed();
 }
 

@@ -39,6 +39,7 @@ void ListView::SetColumnWidth(int column, int width) {
     int image = column == 0 && images_ ? images_->Width() + 2 : 0;
     width = widest + image + 12;
   }
+  if (columns_[column].width == width) return;
   columns_[column].width = width;
   Changed();
   Invalidate(true);
@@ -61,6 +62,7 @@ bool ListView::SetItemText(int row, int column, std::wstring text) {
   if (row < 0 || row >= GetItemCount() || column < 0) return false;
   auto& texts = rows_[row].texts;
   if (static_cast<int>(texts.size()) <= column) texts.resize(column + 1);
+  if (texts[column] == text) return true;
   texts[column] = std::move(text);
   Changed();
   Invalidate(false);

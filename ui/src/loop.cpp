@@ -225,6 +225,7 @@ void PumpMessages() {
     if (did) continue;
     if (RunTimers(fired)) continue;
     if (RunPaints()) continue;
+    CurrentBackend().ShowChanges();
     return;
   }
 }

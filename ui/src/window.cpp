@@ -73,7 +73,9 @@ void Window::MissingItem(int id) const {
 }
 
 void Window::ModifyStyle(Style remove, Style add) {
-  style_ = (style_ & ~remove) | add;
+  const Style style = (style_ & ~remove) | add;
+  if (style == style_) return;
+  style_ = style;
   Changed();
 }
 
@@ -95,6 +97,7 @@ Point Window::ScreenToClient(Point p) const {
 
 void Window::MoveWindow(const Rect& rect, bool repaint) {
   if (detail::OffGuiThread([=, this] { MoveWindow(rect, repaint); })) return;
+  if (rect == rect_) return;
   rect_ = rect;
   Changed();
   if (repaint) Invalidate(true);
@@ -163,6 +166,7 @@ void Window::SetWindowText(std::wstring text) {
 }
 
 void Window::SetFont(const Font& font, bool redraw) {
+  if (font == font_) return;
   font_ = font;
   Changed();
   if (redraw) Invalidate(true);
@@ -170,6 +174,7 @@ void Window::SetFont(const Font& font, bool redraw) {
 
 void Window::SetFocus() {
   if (detail::OffGuiThread([this] { SetFocus(); })) return;
+  if (HasFocus()) return;
   detail::SetFocusHandle(handle_);
   Changed();
 }

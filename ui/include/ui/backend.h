@@ -23,6 +23,8 @@ class Backend {
   virtual void WindowCreated(Window&) {}
   virtual void WindowDestroyed(Window&) {}
   virtual void WindowChanged(Window&) {}  // text, style, geometry, visibility or control state
+  // Shows every change so far; the loop calls it when it has handled everything due.
+  virtual void ShowChanges() {}
   virtual void WindowInvalidated(Window&) {}
   // True when the loop paints invalidated windows itself (through a canvas the
   // backend gives); false when the backend paints on its own schedule.

@@ -3,6 +3,7 @@
 // Each holds its state; a backend shows it, and user input comes back through
 // the User* operations, which notify the parent as the real control would.
 #pragma once
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -71,7 +72,9 @@ class Edit : public Control {
 };
 
 // Slider. It sends NM_CUSTOMDRAW to its parent whenever it is drawn (also
-// while the thumb is dragged) and NM_RELEASEDCAPTURE when the thumb is let go.
+// while the thumb is dragged) and NM_RELEASEDCAPTURE when the user lets go of
+// it: after a drag, a click on the channel or a key stroke. While the user
+// holds it, the position is the user's: SetPos from the program is ignored.
 class Slider : public Control {
  public:
   ControlKind Kind() const override { return ControlKind::Slider; }
@@ -80,20 +83,30 @@ class Slider : public Control {
   int GetRangeMax() const { return max_; }
   void SetPos(int pos);
   int GetPos() const { return pos_; }
-  void SetTicFreq(int every) { tic_freq_ = every, Changed(); }
+  void SetTicFreq(int every);
   int GetTicFreq() const { return tic_freq_; }
+  // The step of Page Up / Page Down and of a click on the channel: a fifth of the range.
+  int GetPageSize() const { return std::max(1, (max_ - min_) / 5); }
+  bool IsTracking() const { return tracking_; }
 
   // Tells the parent the slider is being drawn (NM_CUSTOMDRAW).
   void NotifyDrawn();
-  // Dragging moves the thumb and redraws at once; releasing ends the drag.
+  // The user moves the thumb (dragging it or paging with the mouse); it is
+  // redrawn at once. UserRelease ends the move.
   bool UserDrag(int pos);
   void UserRelease();
+  // A navigation key held down: arrows step by one, Page Up/Down by a page,
+  // Home and End to the ends. False for other keys. The key's release is UserRelease.
+  bool UserKeyDown(int vk);
 
  protected:
   void PaintContent(Canvas& canvas) override;
 
  private:
+  void MoveThumb(int pos);
+
   int min_ = 0, max_ = 100, pos_ = 0, tic_freq_ = 1;
+  bool tracking_ = false;
 };
 
 // Drop-down list (and list box).
@@ -119,7 +132,7 @@ class ComboBox : public Control {
 class ProgressBar : public Control {
  public:
   ControlKind Kind() const override { return ControlKind::ProgressBar; }
-  void SetRange(int min, int max) { min_ = min, max_ = max, Changed(); }
+  void SetRange(int min, int max);
   int GetRangeMin() const { return min_; }
   int GetRangeMax() const { return max_; }
   void SetPos(int pos);
@@ -163,9 +176,13 @@ class ListView : public Control {
   unsigned GetItemState(int row, unsigned mask) const;
   int GetSelectionMark() const { return selection_mark_; }
   void SetSelectionMark(int row) { selection_mark_ = row; }
-  void SetExtendedStyle(Style ex) { list_ex_style_ = ex, Changed(); }
+  void SetExtendedStyle(Style ex) {
+    if (ex != list_ex_style_) list_ex_style_ = ex, Changed();
+  }
   Style GetExtendedStyle() const { return list_ex_style_; }
-  void SetImageList(const ImageList* images) { images_ = images, Changed(); }
+  void SetImageList(const ImageList* images) {
+    if (images != images_) images_ = images, Changed();
+  }
   const ImageList* GetImageList() const { return images_; }
 
   int RowHeight() const;

@@ -14,11 +14,14 @@ class Window;
 namespace ui::qt {
 
 // Creates the application object (unless one exists) and makes Qt the
-// process's backend. Call once, before the first window.
+// process's backend, before the first window; later calls do nothing.
 void Install(int& argc, char** argv);
 
-// The widget that stands for a window; nullptr when it has none.
+// The widget that stands for a window, brought up to date with it; nullptr when it has none.
 QWidget* WidgetOf(const Window& window);
+
+// How many times the window's paint handler ran (windows that paint through the canvas).
+int PaintCount(const Window& window);
 
 // Renders a window with its children into a PNG file.
 bool SaveWindowPng(Window& window, const std::filesystem::path& file);
