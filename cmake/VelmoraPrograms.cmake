@@ -7,3 +7,11 @@ function(velmora_gui_program name)
   endif()
   add_dependencies(${name} velmora_resources)
 endfunction()
+
+# velmora_windows_resources(target DESCRIPTION text): the version resource and
+# manifest of a shipped program or DLL (cmake/VelmoraWindows.cmake). Elsewhere
+# the platform reports the build's version and there is nothing to add.
+if(NOT COMMAND velmora_windows_resources)
+  function(velmora_windows_resources)
+  endfunction()
+endif()

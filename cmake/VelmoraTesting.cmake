@@ -1,6 +1,13 @@
 # velmora_add_test(NAME name SOURCES ... LIBS ...)
 # One GoogleTest binary per module; every case is registered with CTest.
 # Tests run on the virtual clock and on a fresh simulated machine each (see tests/support).
+# A cross-built suite is asked for its cases when CTest runs, through the
+# emulator (Wine), so that building needs none.
+if(CMAKE_CROSSCOMPILING)
+  set(velmora_discovery_mode PRE_TEST)
+else()
+  set(velmora_discovery_mode POST_BUILD)
+endif()
 function(velmora_add_test)
   cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
@@ -10,5 +17,5 @@ function(velmora_add_test)
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests
     # A hung case fails on its own instead of holding up the whole run.
     PROPERTIES ENVIRONMENT "VELMORA_BIN_DIR=${VELMORA_BIN_DIR}" TIMEOUT 300
-    DISCOVERY_TIMEOUT 60)
+    DISCOVERY_TIMEOUT 60 DISCOVERY_MODE ${velmora_discovery_mode})
 endfunction()

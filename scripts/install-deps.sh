@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs every build and test dependency from Debian packages.
 # Idempotent: packages already present are not fetched again.
+# Usage: scripts/install-deps.sh [--windows]   (--windows: the MinGW-w64 cross
+# tools, Wine to run their programs, and GoogleTest's sources to build for them)
 set -euo pipefail
 
 PACKAGES=(
@@ -10,6 +12,12 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core fonts-wqy-microhei
 )
+if [ "${1:-}" = "--windows" ]; then
+  # The posix thread model: the win32 one has no std::mutex or std::thread.
+  PACKAGES=(cmake ninja-build ccache googletest
+            g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
+            wine wine64 xvfb xauth)
+fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -26,7 +26,13 @@ using File = std::unique_ptr<std::FILE, FileCloser>;
 
 File OpenFile(const std::wstring& path, const char* mode) {
   errno = 0;
+#ifdef _WIN32
+  // Windows paths are wide; the narrow fopen would take them through the ANSI code page.
+  const std::wstring wide_mode(mode, mode + std::strlen(mode));
+  return File(_wfopen(path.c_str(), wide_mode.c_str()));
+#else
   return File(std::fopen(std::filesystem::path(path).c_str(), mode));
+#endif
 }
 
 }  // namespace

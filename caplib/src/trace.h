@@ -5,6 +5,6 @@
 
 namespace caplib {
 
-void trace(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void trace(const char* format, ...) __attribute__((format(gnu_printf, 1, 2)));
 
 }  // namespace caplib

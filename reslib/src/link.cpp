@@ -16,7 +16,11 @@ constexpr std::size_t kReportLength = 64;
 constexpr std::size_t kLongestAnswer = 32;
 
 std::vector<std::uint8_t> frame_of(const char command[2], const std::string& arguments) {
-  std::vector<std::uint8_t> frame{kSoh, static_cast<std::uint8_t>(command[0]), static_cast<std::uint8_t>(command[1])};
+  std::vector<std::uint8_t> frame;
+  frame.reserve(arguments.size() + 4);
+  frame.push_back(kSoh);
+  frame.push_back(static_cast<std::uint8_t>(command[0]));
+  frame.push_back(static_cast<std::uint8_t>(command[1]));
   frame.insert(frame.end(), arguments.begin(), arguments.end());
   frame.push_back(kCr);
   return frame;

@@ -24,7 +24,7 @@ int main(int argc, char** argv) {
     capcheck::test_firmware_revision();
   } else if (!capcheck::run_with_time_limit([mode] { capcheck::check_devices(mode); }, kCheckLimitMs)) {
     // The check is still running in the library; leave without tearing it down.
-    std::quick_exit(kExitCode);
+    std::_Exit(kExitCode);
   }
   return kExitCode;
 }

@@ -1,0 +1,50 @@
+# The Windows build (cross-built with MinGW-w64): the native platform backend,
+# no Qt, no simulated machine. Programs and DLLs carry the C and C++ runtimes
+# inside, so an installed suite needs no MinGW DLLs beside it.
+set(VELMORA_BUILD_QT OFF CACHE BOOL "" FORCE)
+set(VELMORA_BUILD_BENCH OFF CACHE BOOL "" FORCE)
+add_link_options(-static -static-libgcc -static-libstdc++)
+# DLLs are named as Windows programs look for them: caplib.dll, not libcaplib.dll.
+set(CMAKE_SHARED_LIBRARY_PREFIX "")
+set(CMAKE_IMPORT_LIBRARY_PREFIX "")
+# The Windows 7 API level: raw input, the configuration manager and SetupAPI as used here.
+add_compile_definitions(_WIN32_WINNT=0x0601 WINVER=0x0601 UNICODE _UNICODE)
+
+# Header-only libraries come from the build machine's packages; only their own
+# folders are put on the include path, never the host's whole /usr/include.
+set(velmora_host_headers ${CMAKE_BINARY_DIR}/host-headers)
+foreach(dir CLI nlohmann)
+  if(NOT EXISTS ${velmora_host_headers}/${dir})
+    file(MAKE_DIRECTORY ${velmora_host_headers})
+    file(CREATE_LINK /usr/include/${dir} ${velmora_host_headers}/${dir} SYMBOLIC)
+  endif()
+endforeach()
+add_library(CLI11::CLI11 INTERFACE IMPORTED)
+target_include_directories(CLI11::CLI11 SYSTEM INTERFACE ${velmora_host_headers})
+
+# GoogleTest from its Debian source package, built for Windows.
+set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+
+# velmora_windows_resources(target DESCRIPTION text): the version resource every
+# shipped program and DLL carries, and for programs the application manifest
+# (true version reporting, common controls 6, DPI awareness).
+set(VELMORA_WINDOWS_DIR ${CMAKE_CURRENT_LIST_DIR}/windows)
+function(velmora_windows_resources name)
+  cmake_parse_arguments(P "" "DESCRIPTION" "" ${ARGN})
+  get_target_property(type ${name} TYPE)
+  set(VELMORA_DESCRIPTION "${P_DESCRIPTION}")
+  set(VELMORA_INTERNAL_NAME ${name})
+  if(type STREQUAL "SHARED_LIBRARY")
+    set(VELMORA_FILE_NAME ${name}.dll)
+    set(VELMORA_FILE_TYPE VFT_DLL)
+    set(VELMORA_MANIFEST_LINE "")
+  else()
+    set(VELMORA_FILE_NAME ${name}.exe)
+    set(VELMORA_FILE_TYPE VFT_APP)
+    set(VELMORA_MANIFEST_LINE "CREATEPROCESS_MANIFEST_RESOURCE_ID RT_MANIFEST \"${VELMORA_WINDOWS_DIR}/velmora.manifest\"")
+  endif()
+  set(rc ${CMAKE_CURRENT_BINARY_DIR}/${name}_version.rc)
+  configure_file(${VELMORA_WINDOWS_DIR}/version.rc.in ${rc} @ONLY)
+  target_sources(${name} PRIVATE ${rc})
+endfunction()

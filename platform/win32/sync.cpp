@@ -1,0 +1,75 @@
+// Named mutex and manual-reset event as kernel objects of the session.
+#include <windows.h>
+
+#include "platform/os.h"
+#include "platform/sync.h"
+#include "wide_text.h"
+
+namespace platform::sync {
+namespace {
+
+class KernelHandle {
+ public:
+  explicit KernelHandle(HANDLE handle) : handle_(handle) {}
+  ~KernelHandle() { CloseHandle(handle_); }
+  KernelHandle(const KernelHandle&) = delete;
+  KernelHandle& operator=(const KernelHandle&) = delete;
+  HANDLE get() const { return handle_; }
+
+ private:
+  HANDLE handle_;
+};
+
+class KernelMutex : public NamedMutex {
+ public:
+  explicit KernelMutex(HANDLE handle) : handle_(handle) {}
+
+ private:
+  KernelHandle handle_;
+};
+
+class KernelEvent : public Event {
+ public:
+  explicit KernelEvent(HANDLE handle) : handle_(handle) {}
+
+  void signal() override { SetEvent(handle_.get()); }
+  void reset() override { ResetEvent(handle_.get()); }
+
+  WaitResult wait(std::uint32_t timeout_ms) override {
+    // On the virtual clock the time-out passes at once, as every other wait does.
+    const DWORD real_timeout = os::virtual_clock() ? 0 : timeout_ms;
+    switch (WaitForSingleObject(handle_.get(), real_timeout)) {
+      case WAIT_OBJECT_0: return WaitResult::Signalled;
+      case WAIT_TIMEOUT:
+        if (os::virtual_clock()) os::sleep_ms(timeout_ms);
+        return WaitResult::TimedOut;
+      default: return WaitResult::Failed;
+    }
+  }
+
+ private:
+  KernelHandle handle_;
+};
+
+}  // namespace
+
+std::unique_ptr<NamedMutex> NamedMutex::create(const std::string& name, bool& already_existed) {
+  HANDLE handle = CreateMutexW(nullptr, FALSE, win32::wide(name).c_str());
+  already_existed = handle && GetLastError() == ERROR_ALREADY_EXISTS;
+  if (!handle) return nullptr;
+  return std::make_unique<KernelMutex>(handle);
+}
+
+std::unique_ptr<Event> Event::create(const std::string& name, bool initially_signalled) {
+  HANDLE handle = CreateEventW(nullptr, TRUE, initially_signalled, win32::wide(name).c_str());
+  if (!handle) return nullptr;
+  return std::make_unique<KernelEvent>(handle);
+}
+
+std::unique_ptr<Event> Event::open(const std::string& name) {
+  HANDLE handle = OpenEventW(SYNCHRONIZE | EVENT_MODIFY_STATE, FALSE, win32::wide(name).c_str());
+  if (!handle) return nullptr;
+  return std::make_unique<KernelEvent>(handle);
+}
+
+}  // namespace platform::sync
