@@ -1,3 +1,75 @@
-#include <gtest/gtest.h>
 #include "platform/registry.h"
-TEST(Win32Registry, Placeholder) { EXPECT_EQ(platform::registry::open_key("SOFTWARE"), platform::registry::Status::Ok); }
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+
+namespace {
+
+namespace reg = platform::registry;
+using reg::Status;
+
+class Win32Registry : public ::testing::Test {
+ protected:
+  const std::string key = "SOFTWARE\\VelmoraTest\\" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name());
+  void SetUp() override { ASSERT_EQ(reg::create_key(key + "\\Sub\\Deeper"), Status::Ok); }
+  void TearDown() override { reg::delete_key("SOFTWARE\\VelmoraTest"); }
+};
+
+TEST_F(Win32Registry, MissingKeysAndValuesAreTold) {
+  EXPECT_EQ(reg::open_key(key + "\\Absent"), Status::KeyMissing);
+  EXPECT_EQ(reg::query(key + "\\Absent", "x").status, Status::KeyMissing);
+  EXPECT_EQ(reg::query(key, "absent").status, Status::ValueMissing);
+  EXPECT_EQ(reg::set_dword(key + "\\Absent", "x", 1), Status::KeyMissing) << "a set creates no key";
+  EXPECT_EQ(reg::delete_value(key, "absent"), Status::ValueMissing);
+  EXPECT_FALSE(reg::get_dword(key, "absent"));
+  EXPECT_FALSE(reg::value_names(key + "\\Absent"));
+}
+
+TEST_F(Win32Registry, ValuesKeepTheirTypeAndBytes) {
+  const std::array<std::uint8_t, 5> blob{1, 0, 255, 7, 9};
+  ASSERT_EQ(reg::set(key, "Blob", reg::Type::Binary, blob), Status::Ok);
+  ASSERT_EQ(reg::set_dword(key, "Word", 0x12345678), Status::Ok);
+  ASSERT_EQ(reg::set_string(key, "Text", "caf\xC3\xA9 \xE4\xB8\xAD"), Status::Ok);
+
+  const auto binary = reg::query(key, "BLOB");  // names are case-insensitive
+  ASSERT_EQ(binary.status, Status::Ok);
+  EXPECT_EQ(binary.value.type, reg::Type::Binary);
+  EXPECT_EQ(binary.value.data, std::vector<std::uint8_t>(blob.begin(), blob.end()));
+  EXPECT_EQ(reg::get_dword(key, "word"), 0x12345678u);
+  EXPECT_EQ(reg::query(key, "Word").value.type, reg::Type::Dword);
+  EXPECT_EQ(reg::get_string(key, "Text"), "caf\xC3\xA9 \xE4\xB8\xAD") << "UTF-8 survives the wide registry";
+  EXPECT_FALSE(reg::get_string(key, "Word")) << "a DWORD is no string";
+
+  const auto names = reg::value_names(key);
+  ASSERT_TRUE(names);
+  EXPECT_EQ(names->size(), 3u);
+  EXPECT_EQ(reg::delete_value(key, "Word"), Status::Ok);
+  EXPECT_EQ(reg::query(key, "Word").status, Status::ValueMissing);
+}
+
+TEST_F(Win32Registry, QueryIntoReportsTheFullSizeOfALargerValue) {
+  const std::array<std::uint8_t, 8> blob{1, 2, 3, 4, 5, 6, 7, 8};
+  ASSERT_EQ(reg::set(key, "Blob", reg::Type::Binary, blob), Status::Ok);
+  std::array<std::uint8_t, 4> small{};
+  std::size_t size = 0;
+  EXPECT_EQ(reg::query_into(key, "Blob", small, size), Status::BufferTooSmall);
+  EXPECT_EQ(size, 8u);
+  std::array<std::uint8_t, 16> large{};
+  reg::Type type = reg::Type::String;
+  EXPECT_EQ(reg::query_into(key, "Blob", large, size, &type), Status::Ok);
+  EXPECT_EQ(size, 8u);
+  EXPECT_EQ(type, reg::Type::Binary);
+  EXPECT_EQ(large[7], 8);
+}
+
+TEST_F(Win32Registry, DeletingAKeyTakesItsSubKeys) {
+  ASSERT_EQ(reg::set_dword(key + "\\Sub\\Deeper", "x", 1), Status::Ok);
+  EXPECT_EQ(reg::delete_key(key + "\\Sub"), Status::Ok);
+  EXPECT_EQ(reg::open_key(key + "\\Sub"), Status::KeyMissing);
+  EXPECT_EQ(reg::open_key(key), Status::Ok);
+  EXPECT_EQ(reg::delete_key(key + "\\Sub"), Status::KeyMissing);
+}
+
+}  // namespace

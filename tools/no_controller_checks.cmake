@@ -1,0 +1,19 @@
+# Each console program's result on a machine without controllers, run as a
+# Windows program (under Wine, in a cross build) in an empty folder.
+function(velmora_no_controller_check name program exit_code output)
+  add_test(NAME ${name}
+    COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:${program}> "-DARGS=${ARGN}" -DEXIT=${exit_code}
+            "-DOUTPUT=${output}" -DFOLDER=${CMAKE_CURRENT_BINARY_DIR}/checks/${name}
+            "-DEMULATOR=${CMAKE_CROSSCOMPILING_EMULATOR}" -P ${VELMORA_WINDOWS_DIR}/check_program.cmake)
+  set_tests_properties(${name} PROPERTIES TIMEOUT 180)
+endfunction()
+
+foreach(mode check default previous update digitizer)
+  velmora_no_controller_check(capcheck_${mode}_without_controllers capcheck 1 "" ${mode})
+endforeach()
+velmora_no_controller_check(resfiltcheck_without_controllers resfiltcheck 1 "There is no touch panel.")
+velmora_no_controller_check(beepcheck_without_controllers beepcheck 0 "There is no touch panel beep.")
+velmora_no_controller_check(drvclean_without_controllers drvclean 1 "" 7 remove)
+velmora_no_controller_check(drvclean_type_0_without_controllers drvclean 0 "" 0 force)
+velmora_no_controller_check(capfltsetup_without_controllers capfltsetup 0 "")
+velmora_no_controller_check(capctl_list_without_controllers capctl 0 "no PCT controllers" list)
