@@ -48,3 +48,15 @@ function(velmora_windows_resources name)
   configure_file(${VELMORA_WINDOWS_DIR}/version.rc.in ${rc} @ONLY)
   target_sources(${name} PRIVATE ${rc})
 endfunction()
+
+# velmora_export_check(dll HEADERS ... [CPP_NAMES name=mangled ...]): a test
+# that the DLL exports exactly its headers' functions, undecorated.
+function(velmora_export_check dll)
+  cmake_parse_arguments(E "" "" "HEADERS;CPP_NAMES" ${ARGN})
+  # Lists travel to the script with '|' between items.
+  string(REPLACE ";" "|" headers "${E_HEADERS}")
+  string(REPLACE ";" "|" cpp_names "${E_CPP_NAMES}")
+  add_test(NAME ${dll}_exports_match_its_headers
+    COMMAND ${CMAKE_COMMAND} -DOBJDUMP=${CMAKE_OBJDUMP} -DDLL=$<TARGET_FILE:${dll}> "-DHEADERS=${headers}"
+            "-DCPP_NAMES=${cpp_names}" -P ${VELMORA_WINDOWS_DIR}/check_exports.cmake)
+endfunction()

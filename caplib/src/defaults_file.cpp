@@ -8,6 +8,7 @@
 #include <platform/process.h>
 #include <platform/profile.h>
 
+#include "caplib/caplib.h"
 #include "os_code.h"
 
 namespace caplib {
@@ -107,7 +108,7 @@ std::string pen_down_file_name(const std::filesystem::path& file, const std::str
 
 }  // namespace caplib
 
-extern "C" void GetPenDownFileName(char* buffer) {
+void CAPLIB_CALL GetPenDownFileName(char* buffer) {
   if (buffer == nullptr) return;
   const std::string name = caplib::pen_down_file_name(caplib::defaults_file(), platform::process::own_directory());
   name.copy(buffer, name.size());
