@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Cross-builds the suite for 64-bit Windows with MinGW-w64.
 # Usage: scripts/build-windows.sh [build-dir] [targets...]
-#   With no targets, builds everything. Installs the cross tools and Wine first.
+#   Installs the cross tools and Wine first. With no targets, builds everything
+#   and lays out the suite as installed: <build-dir>/Velmora-<version>-win64/
+#   and a zip of that folder beside it.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${1:-$root/build-windows}"; shift || true
@@ -22,6 +24,27 @@ if [ ! -f "$build/CMakeCache.txt" ]; then
 else
   cmake -S "$root" -B "$build" >/dev/null
 fi
-targets=()
-for t in "$@"; do targets+=(--target "$t"); done
-cmake --build "$build" -j2 "${targets[@]}"
+if [ $# -gt 0 ]; then
+  targets=()
+  for t in "$@"; do targets+=(--target "$t"); done
+  cmake --build "$build" -j2 "${targets[@]}"
+  exit 0
+fi
+cmake --build "$build" -j2
+
+# The installed layout: programs and DLLs, the factory defaults, the language
+# catalogue with its files, the logo and the driver packages the programs use.
+version=$(sed -n 's/^project(Velmora VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")
+name="Velmora-$version-win64"
+bin="$build/bin"
+suite="$build/$name"
+rm -rf "$suite" "$suite.zip"
+mkdir -p "$suite/lang"
+for program in Velmora capscreenmap capfltsetup drvclean capcheck resfiltcheck beepcheck capctl; do
+  if [ -f "$bin/$program.exe" ]; then cp "$bin/$program.exe" "$suite/"; else echo "not built yet: $program.exe"; fi
+done
+cp "$bin/caplib.dll" "$bin/reslib.dll" "$bin/Orvane.ini" "$bin/language.ini" "$bin/main.bmp" \
+   "$bin/capfilt.inf" "$bin/resfilt.inf" "$suite/"
+cp "$bin"/lang/*.ini "$suite/lang/"
+(cd "$build" && cmake -E tar cf "$name.zip" --format=zip "$name")
+echo "suite laid out in $suite and $suite.zip"
