@@ -49,10 +49,12 @@ Process start(const std::string& command_line, const StartOptions& options) {
   const auto words = split_command_line(command_line);
   const std::string program = words.empty() ? std::string() : words[0];
   const auto launch = sim::process_resolve::resolve(command_line, options.working_directory);
+  // The start is logged before the child runs, so that it precedes whatever the child logs.
+  record("process", program, start_payload(options, launch ? command_line : "not-started " + command_line));
   const std::int64_t id =
       launch ? sim::children::spawn(*launch, {options.working_directory, options.new_process_group, child_environment()})
              : 0;
-  record("process", program, start_payload(options, id ? command_line : "not-started " + command_line));
+  if (launch && !id) record("process", program, "failed " + command_line);
   // A program's window exists once its start has returned: the machine does
   // not model the program's start-up time.
   if (id)
@@ -70,9 +72,10 @@ bool running(const Process& process) { return process.valid() && sim::children::
 
 std::optional<int> run_batch(const std::filesystem::path& batch_file) {
   const auto launch = sim::process_resolve::batch(batch_file);
+  record("batch", batch_file.string(), launch ? "hidden new-group" : "not-started");
   const std::int64_t id =
       launch ? sim::children::spawn(*launch, {batch_file.parent_path(), true, child_environment()}) : 0;
-  record("batch", batch_file.string(), id ? "hidden new-group" : "not-started");
+  if (launch && !id) record("batch", batch_file.string(), "failed");
   if (!id || !sim::children::wait(id, std::nullopt)) return std::nullopt;
   return 0;  // the wait's own result: the batch has ended
 }
