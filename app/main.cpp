@@ -3,11 +3,16 @@
 // With VELMORA_SCREENSHOT set to a file name it runs until the first device
 // list is shown, saves the main window there as a PNG, prints where it is and
 // one line per attached controller, and ends; this is how the program shows
-// itself on a machine without a display.
+// itself on a machine without a display. With VELMORA_SCREENSHOT_DIR set to a
+// folder (with or without VELMORA_SCREENSHOT) it goes on through every page
+// and dialog in every language of its selector and saves each there as
+// <language>-<family>-<page>.png.
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 
 #include "AppState.h"
+#include "PageTour.h"
 #include "TestListApp.h"
 #include "TestListDlg.h"
 #include "platform/os.h"
@@ -24,7 +29,30 @@ bool FirstDeviceListShown(const CTestListDlg& dlg) {
          static_cast<int>(dlg.pm_devices.size()) == std::max(DevNum.load(), 0);
 }
 
-int Screenshot(const char* file) {
+bool SavePicture(ui::Window& window, const std::filesystem::path& file) {
+#ifdef VELMORA_HAVE_QT
+  return ui::qt::SaveWindowPng(window, file);
+#else
+  (void)window, (void)file;
+  return false;
+#endif
+}
+
+// Every page and dialog as a PNG in `folder`; false when one could not be saved.
+bool PictureEveryPage(CTestListDlg& dlg, const std::filesystem::path& folder) {
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  int saved = 0, failed = 0;
+  TourEveryPage(dlg, [&](const TourStop& stop) {
+    const auto file = folder / (stop.FileStem() + ".png");
+    if (SavePicture(stop.window, file)) ++saved;
+    else ++failed, std::cerr << "could not save " << file.string() << "\n";
+  });
+  std::cout << saved << " pictures of pages and dialogs saved in " << folder.string() << "\n";
+  return failed == 0 && saved > 0;
+}
+
+int Screenshot(const char* file, const char* folder) {
   CTestListApp app;
   if (!app.Start()) {
     std::cerr << "Velmora is already running\n";
@@ -38,16 +66,17 @@ int Screenshot(const char* file) {
   dlg.ShowWindow(true);
   ui::RunUntil([&] { return FirstDeviceListShown(dlg); });
   ui::PumpMessages();
-  bool saved = false;
-#ifdef VELMORA_HAVE_QT
-  saved = ui::qt::SaveWindowPng(dlg, file);
-#endif
-  if (saved) std::cout << "main window saved to " << file << "\n";
-  else std::cerr << "could not save the main window to " << file << "\n";
+  bool saved = true;
+  if (file) {
+    saved = SavePicture(dlg, file);
+    if (saved) std::cout << "main window saved to " << file << "\n";
+    else std::cerr << "could not save the main window to " << file << "\n";
+  }
   std::cout << dlg.pm_devices.size() << " touch controller(s) attached\n";
   for (std::size_t k = 0; k < dlg.pm_devices.size(); ++k)
     std::cout << "  device " << k + 1 << ": " << platform::os::to_utf8(dlg.pm_devices[k]->GetWindowText())
               << (static_cast<int>(k) < ResNum ? " (resistive)" : " (PCT)") << "\n";
+  if (folder) saved = PictureEveryPage(dlg, folder) && saved;
   dlg.DestroyWindow();
   return saved ? 0 : 1;
 }
@@ -61,7 +90,9 @@ int main(int argc, char** argv) {
 #else
   (void)argc, (void)argv;
 #endif
-  if (const char* file = std::getenv("VELMORA_SCREENSHOT")) return Screenshot(file);
+  const char* file = std::getenv("VELMORA_SCREENSHOT");
+  const char* folder = std::getenv("VELMORA_SCREENSHOT_DIR");
+  if (file || folder) return Screenshot(file, folder);
   CTestListApp app;
   app.InitInstance();
   return 0;

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Configures and builds. Usage: scripts/build.sh [build-dir] [extra cmake args...]
+# VELMORA_TARGETS (space-separated) builds only those targets and what they need.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${1:-$root/build}"; shift || true
@@ -17,4 +18,6 @@ if [ ! -f "$build/CMakeCache.txt" ]; then
 else
   cmake -S "$root" -B "$build" "${launcher[@]}" "$@" >/dev/null
 fi
-cmake --build "$build" -j2
+targets=()
+for t in ${VELMORA_TARGETS:-}; do targets+=(--target "$t"); done
+cmake --build "$build" -j2 "${targets[@]}"

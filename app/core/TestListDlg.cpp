@@ -125,9 +125,11 @@ void CTestListDlg::InitChildDlg() {
     dialog->MoveWindow({x, y, x + r.Width(), y + r.Height()});
     dialog->ShowWindow(false);
   }
-  const ui::Rect list = FunctionList().GetWindowRect();
-  const int x0 = list.right + 5 - main.left;
-  const int y0 = list.top - 30 - main.top;
+  // Pages sit right of the function list and level with its top, below the
+  // device buttons; the window rectangle here has no caption to discount.
+  const ui::Rect list = FunctionList().RectInParent();
+  const int x0 = list.right + 5;
+  const int y0 = list.top;
   for (SettingsPage* page : Pages()) {
     page->Create(this);
     const ui::Rect r = page->RectInParent();

@@ -22,12 +22,15 @@ void SetRanges(ui::Dialog& page) {
 
 int ShowValues(ui::Dialog& page) {
   const int area = res::GetDoubleClickArea();
-  page.Item<ui::Slider>(IDC_AREA_SLIDER).SetPos(area);
+  auto& area_slider = page.Item<ui::Slider>(IDC_AREA_SLIDER);
+  area_slider.SetPos(area);
   ShowOnEdit(page, IDC_AREA_EDIT, area);
   const int speed = res::GetDoubleClickSpeed();
   page.Item<ui::Slider>(IDC_SPEED_SLIDER).SetPos(speed);
   ShowOnEdit(page, IDC_SPEED_EDIT, speed);
-  return area;
+  // The system's own area (4 pixels by default) lies below the slider's range;
+  // the square follows the area the slider shows, never smaller than its minimum.
+  return area_slider.GetPos();
 }
 
 SliderNote OnNotify(ui::Dialog& page, int id, int code) {

@@ -7,7 +7,8 @@
 namespace double_click {
 
 void SetRanges(ui::Dialog& page);
-// The area and speed now in force onto the sliders and their edits; returns the area.
+// The area and speed now in force onto the sliders and their edits; returns
+// the area as the slider shows it, within the slider's range.
 int ShowValues(ui::Dialog& page);
 
 enum class SliderNote { Other, Handled, AreaApplied };

@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QDir>
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -147,6 +148,15 @@ class NotifyingSlider : public QSlider {
   Slider& slider_;
 };
 
+// Where a file dialog starts: the initial folder in Windows form (".\" is
+// the current folder) made a real folder, joined with the file name, so the
+// name box shows the plain name or nothing.
+QString StartPath(const FileDialogRequest& r) {
+  QString dir = Q(r.initial_dir).replace('\\', '/');
+  QString folder = QDir::cleanPath(QDir(dir.isEmpty() ? QStringLiteral(".") : dir).absolutePath());
+  return r.file_name.empty() ? folder : QDir(folder).filePath(Q(r.file_name));
+}
+
 class QtBackend : public Backend {
  public:
   FontMetrics Metrics(const Font& font) override {
@@ -217,9 +227,9 @@ class QtBackend : public Backend {
     for (const auto& [description, pattern] : ParseFilter(r.filter))
       filters << Q(description) + " (" + Q(pattern).replace(';', ' ') + ")";
     QWidget* parent = owner ? Find(*owner) : nullptr;
-    QString dir = Q(r.initial_dir), filter = filters.join(";;");
-    QString path = r.open ? QFileDialog::getOpenFileName(parent, {}, dir, filter)
-                          : QFileDialog::getSaveFileName(parent, {}, dir + Q(r.file_name), filter, nullptr,
+    QString start = StartPath(r), filter = filters.join(";;");
+    QString path = r.open ? QFileDialog::getOpenFileName(parent, {}, start, filter)
+                          : QFileDialog::getSaveFileName(parent, {}, start, filter, nullptr,
                                                          r.overwrite_prompt ? QFileDialog::Options()
                                                                             : QFileDialog::DontConfirmOverwrite);
     if (path.isEmpty()) return std::nullopt;

@@ -336,6 +336,9 @@ TEST_F(MouseTest, TestSquareFollowsTheAreaInPlaceAndChangesColourOnDoubleClicks)
   OpenPage({Entry("usb")});
   auto& square = page().Item<CDrawArea>(IDC_TEST_SQUARE);
   const ui::Rect before = square.RectInParent();
+  ASSERT_EQ(platform::display::double_click_width(), 4u) << "the system's default";
+  EXPECT_EQ(before.Width(), 13) << "the slider's smallest area, not the system's 4 pixels";
+  EXPECT_EQ(before.Height(), 13);
   ASSERT_TRUE(slider(IDC_AREA_SLIDER).UserDrag(45));
   slider(IDC_AREA_SLIDER).UserRelease();
   ui::PumpMessages();

@@ -245,6 +245,9 @@ TEST_F(PctMouseTest, DoubleClickSlidersSetTheSystemValuesWithoutAController) {
   slider(IDC_SPEED_SLIDER).UserRelease();
   EXPECT_EQ(platform::display::double_click_time(), 650u);
 
+  ASSERT_EQ(platform::display::double_click_width(), 4u) << "the system's default";
+  EXPECT_EQ(page().GetDlgItem(IDC_TEST_SQUARE)->RectInParent().Width(), 13) << "the slider's smallest area";
+
   Release(IDC_AREA_SLIDER, 60);
   EXPECT_EQ(text(IDC_AREA_EDIT), L"60");
   EXPECT_EQ(platform::display::double_click_width(), 60u);
