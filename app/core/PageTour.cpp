@@ -13,6 +13,7 @@ namespace {
 
 struct Stop {
   const char* name;
+  FunctionItem item;
   SettingsPage& page;
 };
 
@@ -29,11 +30,22 @@ CToggleButton* FirstButtonOf(CTestListDlg& dlg, bool pct) {
   return count > 0 && first < dlg.pm_devices.size() ? dlg.pm_devices[first].get() : nullptr;
 }
 
-void ShowOnly(CTestListDlg& dlg, SettingsPage& page) {
+// A page as a click on its function-list row shows it; pages without a row
+// (the multi-monitor page, the edge page without its setting, the factory
+// page before F5) are shown in the page area directly.
+void Show(CTestListDlg& dlg, const Stop& stop) {
+  auto& list = dlg.Item<ui::ListView>(IDC_FUNCTION_LIST);
+  for (int row = 0; row < list.GetItemCount(); ++row) {
+    if (dlg.RowToItem(row) != stop.item) continue;
+    const ui::Rect r = list.GetItemRect(row);
+    list.UserClick({r.left + 2, r.top + r.Height() / 2});
+    ui::PumpMessages();
+    if (stop.page.IsShown()) return;
+  }
   for (SettingsPage* other : dlg.Pages())
-    if (other != &page) other->ShowWindow(false);
-  page.ShowWindow(true);
-  page.Invalidate(true);
+    if (other != &stop.page) other->ShowWindow(false);
+  stop.page.ShowWindow(true);
+  stop.page.Invalidate(true);
   ui::PumpMessages();
 }
 
@@ -42,12 +54,15 @@ void TourFamily(CTestListDlg& dlg, bool pct, const std::function<void(const Tour
   if (!button || !button->UserClick()) return;
   ui::PumpMessages();
   const std::vector<Stop> stops =
-      pct ? std::vector<Stop>{{"information", dlg.pct_general}, {"mouse", dlg.pct_mouse}, {"sound", dlg.sound}}
-          : std::vector<Stop>{{"information", dlg.general}, {"mouse", dlg.mouse},   {"sound", dlg.sound},
-                              {"advanced", dlg.advance},    {"monitor", dlg.monitor}, {"edge", dlg.edge},
-                              {"factory", dlg.eng}};
+      pct ? std::vector<Stop>{{"information", InformationItem, dlg.pct_general},
+                              {"mouse", MouseItem, dlg.pct_mouse},
+                              {"sound", SoundItem, dlg.sound}}
+          : std::vector<Stop>{{"information", InformationItem, dlg.general}, {"mouse", MouseItem, dlg.mouse},
+                              {"sound", SoundItem, dlg.sound},               {"advanced", AdvanceItem, dlg.advance},
+                              {"monitor", MultiMonitorItem, dlg.monitor},    {"edge", EdgeItem, dlg.edge},
+                              {"factory", FactoryItem, dlg.eng}};
   for (const Stop& stop : stops) {
-    ShowOnly(dlg, stop.page);
+    Show(dlg, stop);
     visit({LanguageKey(), pct ? "pct" : "resistive", stop.name, stop.page, dlg});
   }
 }

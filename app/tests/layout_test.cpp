@@ -135,7 +135,10 @@ TEST_F(LayoutTest, EveryCaptionFitsItsControlAndNoPageCoversTheDeviceButtons) {
     if (stop.family != "dialog") {
       EXPECT_GE(stop.shown.RectInParent().top, row_bottom) << stop.FileStem() << " covers the device buttons";
     }
-    for (ui::Window* child : stop.shown.Children()) {
+    // The page's controls, and the main window's own: the device buttons above the page.
+    std::vector<ui::Window*> controls = stop.shown.Children();
+    if (&stop.window != &stop.shown) controls.insert(controls.end(), dlg->Children().begin(), dlg->Children().end());
+    for (ui::Window* child : controls) {
       auto* control = dynamic_cast<ui::Control*>(child);
       if (!control || !control->IsWindowVisible()) continue;
       const std::string unfit = Unfit(*control);

@@ -1,6 +1,7 @@
 // Headless backend: no display. Text is measured with fixed metrics derived
-// from the font size, paints are recorded, modal questions are answered from
-// the test's script, and waits follow the platform clock.
+// from the font size (Chinese characters two columns wide), paints are
+// recorded, modal questions are answered from the test's script, and waits
+// follow the platform clock.
 #include <algorithm>
 #include <condition_variable>
 #include <deque>
@@ -25,6 +26,14 @@ FontMetrics HeadlessMetrics(const Font& font) {
   return {width, cell};
 }
 
+// Chinese, Japanese and Korean characters and full-width forms take two
+// columns, as in every font that has them.
+bool Wide(wchar_t c) {
+  return (c >= 0x1100 && c <= 0x115F) || (c >= 0x2E80 && c <= 0xA4CF) || (c >= 0xAC00 && c <= 0xD7A3) ||
+         (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFF60) ||
+         (c >= 0xFFE0 && c <= 0xFFE6);
+}
+
 Size HeadlessExtent(const Font& font, std::wstring_view text) {
   FontMetrics m = HeadlessMetrics(font);
   int lines = 1, longest = 0, current = 0;
@@ -33,7 +42,8 @@ Size HeadlessExtent(const Font& font, std::wstring_view text) {
       ++lines;
       current = 0;
     } else {
-      longest = std::max(longest, ++current);
+      current += Wide(c) ? 2 : 1;
+      longest = std::max(longest, current);
     }
   }
   return {longest * m.avg_char_width, lines * m.height};

@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
+#include <QStyle>
 #include <QTimer>
 #include <QTreeWidget>
 #include <map>
@@ -157,12 +158,37 @@ QString StartPath(const FileDialogRequest& r) {
   return r.file_name.empty() ? folder : QDir(folder).filePath(Q(r.file_name));
 }
 
+// The width a push button leaves for its caption.
+int ButtonTextRoom(const QWidget& button) {
+  const QStyle* style = button.style();
+  return button.width() - style->pixelMetric(QStyle::PM_ButtonMargin) -
+         2 * style->pixelMetric(QStyle::PM_DefaultFrameWidth);
+}
+
+// A caption broken into lines at blanks so that each fits `width`, as
+// multi-line buttons show theirs; a word wider than that stays whole.
+QString BrokenAtBlanks(const QString& text, const QFont& font, int width) {
+  QFontMetrics m(font);
+  QStringList lines;
+  QString line;
+  for (const QString& word : text.split(' ', Qt::SkipEmptyParts)) {
+    QString longer = line.isEmpty() ? word : line + ' ' + word;
+    if (line.isEmpty() || m.horizontalAdvance(longer) <= width) {
+      line = longer;
+    } else {
+      lines << line;
+      line = word;
+    }
+  }
+  if (!line.isEmpty()) lines << line;
+  return lines.join('\n');
+}
+
 class QtBackend : public Backend {
  public:
   FontMetrics Metrics(const Font& font) override {
     QFontMetrics m(ToQFont(font));
-    int width = m.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
-    return {(width / 26 + 1) / 2, m.height()};
+    return {m.averageCharWidth(), m.height()};
   }
   Size TextExtent(const Font& font, std::wstring_view text) override {
     QFontMetrics m(ToQFont(font));
@@ -357,7 +383,8 @@ class QtBackend : public Backend {
     QString text = Q(w.GetWindowText());
     if (!dynamic_cast<Control*>(&w)) widget->setWindowTitle(text);
     if (auto* b = qobject_cast<QAbstractButton*>(widget)) {
-      b->setText(text);
+      bool wraps = qobject_cast<QPushButton*>(widget) && (w.GetStyle() & style::BS_MULTILINE);
+      b->setText(wraps ? BrokenAtBlanks(text, b->font(), ButtonTextRoom(*b)) : text);
       b->setChecked(static_cast<Button&>(w).GetCheck() != 0);
     } else if (auto* g = qobject_cast<QGroupBox*>(widget)) {
       g->setTitle(text);

@@ -10,10 +10,17 @@ QString ToQString(std::wstring_view text) { return QString::fromWCharArray(text.
 }  // namespace
 
 QFont ToQFont(const Font& font) {
-  // The Windows faces the templates name are drawn with the installed sans face.
+  // The Windows faces the programs name, drawn with the installed faces of
+  // like proportions: the dialog faces, whose average width sets the dialog
+  // units, with the wide sans; the default face, in which the pages write
+  // their translated texts, with the one that also has the Chinese glyphs and
+  // whose Latin letters are as narrow as the Windows text faces'.
+  static const QStringList kDialogFaces{"MS Shell Dlg", "MS Shell Dlg 2", "System", "MS Sans Serif", "Tahoma"};
+  static const QStringList kTextFaces{"DEFAULT", "Arial"};
   QString face = QString::fromStdWString(font.face);
-  static const QStringList kSystemFaces{"MS Shell Dlg", "MS Shell Dlg 2", "System", "DEFAULT", "MS Sans Serif", "Tahoma"};
-  QFont f(kSystemFaces.contains(face) || face == "Arial" ? QStringLiteral("DejaVu Sans") : face);
+  if (kDialogFaces.contains(face, Qt::CaseInsensitive)) face = QStringLiteral("DejaVu Sans");
+  else if (kTextFaces.contains(face, Qt::CaseInsensitive)) face = QStringLiteral("WenQuanYi Micro Hei");
+  QFont f(face);
   f.setPixelSize(font.height > 0 ? font.height : 11);
   f.setWeight(font.weight >= 700 ? QFont::Bold : QFont::Normal);
   return f;

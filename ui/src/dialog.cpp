@@ -17,6 +17,13 @@ int MulDivRound(int value, int mul, int div) {
 
 }  // namespace
 
+FontMetrics DialogBaseUnits(const Font& font) {
+  // As the system does for a dialog font: the average advance of the 52 Latin
+  // letters, rounded half up, and the font's cell height.
+  const int letters = CurrentBackend().TextExtent(font, L"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz").cx;
+  return {(letters / 26 + 1) / 2, CurrentBackend().Metrics(font).height};
+}
+
 Rect DialogUnitsToPixels(const Rect& du, const FontMetrics& base) {
   return {MulDivRound(du.left, base.avg_char_width, 4), MulDivRound(du.top, base.height, 8),
           MulDivRound(du.right, base.avg_char_width, 4), MulDivRound(du.bottom, base.height, 8)};
@@ -34,7 +41,7 @@ bool Dialog::Build(Window* parent) {
     return false;
   }
   Font font = Font::Points(t->font_face, t->font_points * 10, t->font_weight);
-  units_ = CurrentBackend().Metrics(font);
+  units_ = DialogBaseUnits(font);
   Rect rect = MapDialogRect({t->x, t->y, t->x + t->cx, t->y + t->cy});
   bool child = parent && (t->style & style::WS_CHILD);
   if (parent && !child) {

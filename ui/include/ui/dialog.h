@@ -54,6 +54,9 @@ class Dialog : public Window {
   std::vector<std::unique_ptr<Control>> owned_;
 };
 
+// The base units of a dialog font: horizontal dialog units are a quarter of
+// its width, vertical ones an eighth of its height.
+FontMetrics DialogBaseUnits(const Font& font);
 // Dialog units to pixels for a font's metrics, rounding as the system does.
 Rect DialogUnitsToPixels(const Rect& dialog_units, const FontMetrics& base);
 
