@@ -32,21 +32,22 @@ CToggleButton* FirstButtonOf(CTestListDlg& dlg, bool pct) {
 
 // A page as a click on its function-list row shows it; pages without a row
 // (the multi-monitor page, the edge page without its setting, the factory
-// page before F5) are shown in the page area directly.
-void Show(CTestListDlg& dlg, const Stop& stop) {
+// page before F5) are shown in the page area directly. True for the latter.
+bool Show(CTestListDlg& dlg, const Stop& stop) {
   auto& list = dlg.Item<ui::ListView>(IDC_FUNCTION_LIST);
   for (int row = 0; row < list.GetItemCount(); ++row) {
     if (dlg.RowToItem(row) != stop.item) continue;
     const ui::Rect r = list.GetItemRect(row);
     list.UserClick({r.left + 2, r.top + r.Height() / 2});
     ui::PumpMessages();
-    if (stop.page.IsShown()) return;
+    if (stop.page.IsShown()) return false;
   }
   for (SettingsPage* other : dlg.Pages())
     if (other != &stop.page) other->ShowWindow(false);
   stop.page.ShowWindow(true);
   stop.page.Invalidate(true);
   ui::PumpMessages();
+  return true;
 }
 
 void TourFamily(CTestListDlg& dlg, bool pct, const std::function<void(const TourStop&)>& visit) {
@@ -62,8 +63,10 @@ void TourFamily(CTestListDlg& dlg, bool pct, const std::function<void(const Tour
                               {"monitor", MultiMonitorItem, dlg.monitor},    {"edge", EdgeItem, dlg.edge},
                               {"factory", FactoryItem, dlg.eng}};
   for (const Stop& stop : stops) {
-    Show(dlg, stop);
+    const bool directly = Show(dlg, stop);
     visit({LanguageKey(), pct ? "pct" : "resistive", stop.name, stop.page, dlg});
+    // The program itself never shows it, so it does not hide it either.
+    if (directly) stop.page.ShowWindow(false);
   }
 }
 
