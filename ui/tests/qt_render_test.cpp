@@ -1,16 +1,24 @@
 // The Qt backend, offscreen. Renders every shipped dialog template and
 // checks that each visible control left marks in its rectangle. The PNGs stay
 // in <build>/tests/ui-render for people to look at. Also: window icons and
-// the minimised state on the top-level widget.
+// the minimised state on the top-level widget, multi-line buttons, and where
+// file dialogs start.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
 #include <QIcon>
 #include <QImage>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
 #include <QWidget>
 #include <cstdlib>
 #include <filesystem>
 
 #include "ui/app.h"
+#include "ui/controls.h"
 #include "ui/dialog.h"
 #include "ui/qt_backend.h"
 #include "ui/resources.h"
@@ -115,6 +123,63 @@ TEST_F(QtRender, TopLevelWidgetShowsTheIconsAndFollowsTheMinimisedState) {
   widget->showNormal();
   EXPECT_FALSE(dialog.IsIconic());
   dialog.DestroyWindow();
+}
+
+TEST_F(QtRender, MultiLineButtonsBreakTheirCaptionAtBlanksToFit) {
+  Dialog dialog(resources::DialogIds().front());
+  ASSERT_TRUE(dialog.Create(nullptr)) << dialog.LastError();
+  Button multi, single;
+  multi.Create(&dialog, 9001, L"Automatisch erkennen", style::WS_CHILD | style::WS_VISIBLE | style::BS_MULTILINE,
+               {0, 0, 100, 30});
+  single.Create(&dialog, 9002, L"Automatisch erkennen", style::WS_CHILD | style::WS_VISIBLE, {0, 40, 100, 70});
+  PumpMessages();
+  auto* wrapped = qobject_cast<QPushButton*>(qt::WidgetOf(multi));
+  auto* plain = qobject_cast<QPushButton*>(qt::WidgetOf(single));
+  ASSERT_TRUE(wrapped && plain);
+  EXPECT_EQ(wrapped->text(), "Automatisch\nerkennen");
+  EXPECT_EQ(plain->text(), "Automatisch erkennen");
+  multi.SetWindowText(L"OK");
+  PumpMessages();
+  EXPECT_EQ(wrapped->text(), "OK");
+  dialog.DestroyWindow();
+}
+
+// What the file dialog shows when it opens: its folder and its name box.
+struct FileDialogStart {
+  QString folder, name;
+};
+
+FileDialogStart OpenAndCancel(const FileDialogRequest& request) {
+  FileDialogStart seen;
+  QTimer probe;
+  QObject::connect(&probe, &QTimer::timeout, [&] {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    if (!dialog) return;
+    seen.folder = dialog->directory().absolutePath();
+    if (auto* edit = dialog->findChild<QLineEdit*>("fileNameEdit")) seen.name = edit->text();
+    dialog->reject();
+  });
+  probe.start(10);
+  EXPECT_FALSE(FileDialog(nullptr, request));
+  return seen;
+}
+
+TEST_F(QtRender, FileDialogsStartInTheFolderNamedTheWindowsWayWithAPlainName) {
+  struct Case {
+    bool open;
+    std::wstring file_name;
+    QString name;
+  };
+  for (const Case& c : {Case{true, L"", ""}, Case{false, L"", ""}, Case{false, L"touch.bin", "touch.bin"}}) {
+    FileDialogRequest request;
+    request.open = c.open;
+    request.filter = L"bin File (*.bin)|*.bin||";
+    request.initial_dir = L".\\";
+    request.file_name = c.file_name;
+    const FileDialogStart seen = OpenAndCancel(request);
+    EXPECT_EQ(seen.name, c.name) << (c.open ? "open" : "save");
+    EXPECT_EQ(seen.folder, QDir::currentPath());
+  }
 }
 
 }  // namespace
