@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "ui/backend.h"
 #include "ui/dialog.h"
 #include "ui/resource_script.h"
 #include "ui/resources.h"
@@ -172,6 +173,15 @@ TEST(DialogUnits, ConvertWithTheTemplateFontsBaseUnits) {
   EXPECT_EQ(DialogUnitsToPixels({0, 0, 355, 277}, base), (Rect{0, 0, 533, 450}));
   // 7 x 16 (10-point "System"): the progress dialog's bar at (2,12) size 91x8.
   EXPECT_EQ(DialogUnitsToPixels({2, 12, 93, 20}, FontMetrics{7, 16}), (Rect{4, 24, 163, 40}));
+}
+
+TEST(DialogUnits, HeadlessBaseUnitsComeFromItsLettersAndChineseTakesTwoColumns) {
+  const Font font = Font::Points(L"MS Shell Dlg", 80);
+  const FontMetrics base = DialogBaseUnits(font);
+  EXPECT_EQ(base.avg_char_width, 6);
+  EXPECT_EQ(base.height, 13);
+  Backend& backend = CurrentBackend();
+  EXPECT_EQ(backend.TextExtent(font, L"速度 (ms)").cx, backend.TextExtent(font, L"Tempo (ms)").cx - base.avg_char_width);
 }
 
 }  // namespace
