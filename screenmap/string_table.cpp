@@ -1,7 +1,9 @@
 #include "string_table.h"
 
 #include <cctype>
+#include <charconv>
 #include <fstream>
+#include <iostream>
 #include <optional>
 #include <sstream>
 #include <string_view>
@@ -20,9 +22,14 @@ std::string_view trim(std::string_view text) {
   return text;
 }
 
+// String ids are 16-bit; a number that is not one matches nothing.
 std::optional<long> id_of(std::string_view word) {
-  if (!word.empty() && std::isdigit(static_cast<unsigned char>(word.front()))) return std::stol(std::string(word));
-  return ui::resources::Symbol(std::string(word));
+  if (word.empty() || !std::isdigit(static_cast<unsigned char>(word.front())))
+    return ui::resources::Symbol(std::string(word));
+  unsigned value = 0;
+  const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
+  if (error != std::errc{} || end != word.data() + word.size() || value > 0xFFFF) return std::nullopt;
+  return value;
 }
 
 // The quoted text that starts at `quote`, with "" standing for one quote.
@@ -41,10 +48,13 @@ std::string quoted(std::string_view line, std::size_t quote) {
   return text;
 }
 
-// `ID "text"` lines between BEGIN and END after STRINGTABLE.
+// `ID "text"` lines between BEGIN and END after STRINGTABLE. A line whose id
+// is no string id is reported with its line number and skipped.
 std::optional<std::string> find_string(std::istream& script, int id) {
   enum class Where { Before, Header, Inside } where = Where::Before;
+  int number = 0;
   for (std::string raw; std::getline(script, raw);) {
+    ++number;
     const std::string_view line = trim(raw);
     if (line.empty() || line.starts_with("//")) continue;
     if (where == Where::Before) {
@@ -55,7 +65,12 @@ std::optional<std::string> find_string(std::istream& script, int id) {
       where = Where::Before;
     } else if (const auto quote = line.find('"'); quote != std::string_view::npos) {
       const auto word = trim(line.substr(0, quote));
-      if (id_of(trim(word.substr(0, word.find(',')))) == id) return quoted(line, quote);
+      const auto name = trim(word.substr(0, word.find(',')));
+      const auto line_id = id_of(name);
+      if (!line_id)
+        std::cerr << kScript << ":" << number << ": '" << name << "' is not a string id; the line is skipped\n";
+      else if (*line_id == id)
+        return quoted(line, quote);
     }
   }
   return std::nullopt;

@@ -55,6 +55,24 @@ TEST_F(StringTableTest, StringsByIdCutToTheirBuffer) {
   }
 }
 
+// A damaged table (an id beyond any integer, or beyond 16 bits) costs only its
+// own line, said with its line number, instead of ending the program.
+TEST_F(StringTableTest, BadIdIsReportedAndSkipped) {
+  std::ofstream(dir_ / "capscreenmap.rc") << "STRINGTABLE\n"
+                                             "BEGIN\n"
+                                             "    99999999999999999999999 \"huge\"\n"
+                                             "    65645                   \"wraps to 109\"\n"
+                                             "    12x                     \"junk\"\n"
+                                             "    IDS_NAMED               \"MONITOR_MATCHING\"\n"
+                                             "END\n";
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(screenmap::LoadResourceString(109, 100), L"MONITOR_MATCHING");
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_NE(said.find("capscreenmap.rc:3: '99999999999999999999999' is not a string id"), std::string::npos) << said;
+  EXPECT_NE(said.find("capscreenmap.rc:4:"), std::string::npos) << said;
+  EXPECT_NE(said.find("capscreenmap.rc:5:"), std::string::npos) << said;
+}
+
 TEST_F(StringTableTest, NoScriptNoStrings) {
   std::filesystem::remove(dir_ / "capscreenmap.rc");
   EXPECT_EQ(screenmap::LoadResourceString(109, 100), L"");
