@@ -73,7 +73,8 @@ std::string ascii(char ch, Encoding encoding) {
   return encoding == Encoding::Utf16Le ? std::string{ch, '\0'} : std::string(1, ch);
 }
 
-// Splits the body into lines at line feeds (one byte, or one UTF-16 code unit).
+// Splits the body into lines at CR LF, LF or a lone CR (one byte, or one UTF-16
+// code unit each), as Windows reads them.
 void split_lines(std::string_view body, File& file) {
   const std::size_t unit = file.encoding == Encoding::Utf16Le ? 2 : 1;
   const std::string feed = ascii('\n', file.encoding);
@@ -82,24 +83,31 @@ void split_lines(std::string_view body, File& file) {
   std::size_t start = 0;
   while (start < body.size()) {
     std::size_t end = start;
-    while (end + unit <= body.size() && body.substr(end, unit) != feed) end += unit;
-    const bool terminated = end + unit <= body.size();
-    std::string_view content = body.substr(start, end - start);
-    const bool crlf = content.size() >= unit && content.substr(content.size() - unit) == carriage_return;
-    if (crlf) content.remove_suffix(unit);
-    if (terminated && !newline_known) {
-      file.newline = crlf ? L"\r\n" : L"\n";
+    while (end + unit <= body.size() && body.substr(end, unit) != feed && body.substr(end, unit) != carriage_return)
+      end += unit;
+    std::size_t next = body.size();
+    std::wstring_view newline;
+    if (end + unit <= body.size()) {
+      const bool crlf = body.substr(end, unit) == carriage_return && body.substr(end + unit, unit) == feed;
+      newline = crlf ? L"\r\n" : body.substr(end, unit) == feed ? L"\n" : L"\r";
+      next = end + unit * newline.size();
+    }
+    if (!newline.empty() && !newline_known) {
+      file.newline = newline;
       newline_known = true;
     }
-    const std::size_t next = terminated ? end + unit : body.size();
-    file.lines.push_back({decode(content, file.encoding), std::string(body.substr(start, next - start))});
+    file.lines.push_back({decode(body.substr(start, end - start), file.encoding),
+                          std::string(body.substr(start, next - start))});
     start = next;
   }
 }
 
-bool ends_with_feed(const std::string& bytes, Encoding encoding) {
-  const std::string feed = ascii('\n', encoding);
-  return bytes.size() >= feed.size() && bytes.compare(bytes.size() - feed.size(), feed.size(), feed) == 0;
+bool ends_with_newline(const std::string& bytes, Encoding encoding) {
+  for (const char ch : {'\n', '\r'}) {
+    const std::string end = ascii(ch, encoding);
+    if (bytes.size() >= end.size() && bytes.compare(bytes.size() - end.size(), end.size(), end) == 0) return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -123,17 +131,19 @@ std::optional<File> load(const std::filesystem::path& path) {
     file.bom = kUtf8Bom;
   }
   body.remove_prefix(file.bom.size());
+  file.torn = file.encoding == Encoding::Utf16Le && body.size() % 2 != 0;
   split_lines(body, file);
   return file;
 }
 
 bool save(const std::filesystem::path& path, File& file) {
+  if (file.torn) return false;
   std::string out = file.bom;
   for (std::size_t i = 0; i < file.lines.size(); ++i) {
     Line& line = file.lines[i];
     if (line.bytes.empty()) line.bytes = encode(line.text + file.newline, file.encoding);
     // A last line without terminator gets one once another line follows it.
-    if (i + 1 < file.lines.size() && !ends_with_feed(line.bytes, file.encoding))
+    if (i + 1 < file.lines.size() && !ends_with_newline(line.bytes, file.encoding))
       line.bytes += encode(file.newline, file.encoding);
     out += line.bytes;
   }

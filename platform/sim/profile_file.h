@@ -21,11 +21,15 @@ struct File {
   std::string bom;                  // as stored
   std::wstring newline = L"\r\n";   // the file's own line terminator
   std::vector<Line> lines;
+  // A UTF-16 body of an odd number of bytes: a write would shift every line
+  // after the change by one byte, so it is refused and the file stays as it is.
+  bool torn = false;
 };
 
 // nullopt when the file does not exist or cannot be read.
 std::optional<File> load(const std::filesystem::path& path);
-// Writes through a temporary file and a rename, so a failed write leaves the old file.
+// Writes through a temporary file and a rename, so a failed write leaves the old
+// file; refuses a torn file.
 bool save(const std::filesystem::path& path, File& file);
 
 // Replaces or inserts a line; its bytes are produced at save time.

@@ -87,6 +87,10 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"KeyOfNextSection", "[S]\nA=1\n[T]\nK=v\n", L"S", L"K", L"fallback"},
         ReadCase{"KeyBeforeAnySection", "K=v\n[S]\nA=1\n", L"S", L"K", L"fallback"},
         ReadCase{"NoFinalNewline", "[S]\nK=last", L"S", L"K", L"last"},
+        // Windows ends a line at a lone CR too.
+        ReadCase{"CrOnlyLineEnds", "[S]\rA=1\rK=v\r[T]\rK=w\r", L"S", L"K", L"v"},
+        ReadCase{"MixedLineEnds", "[S]\r\nA=1\rK=v\n", L"S", L"K", L"v"},
+        ReadCase{"Utf16CrOnly", kUtf16Bom + utf16le(u"[S]\rK=\u4e2d\r"), L"S", L"K", L"\u4e2d"},
         ReadCase{"Utf16LittleEndian", kUtf16Bom + utf16le(u"[S]\r\nK=Fran\u00e7ais \u4e2d\u6587\r\n"), L"S", L"K",
                  L"Fran\u00e7ais \u4e2d\u6587"},
         ReadCase{"Utf16SurrogatePair", kUtf16Bom + utf16le(u"[S]\r\nK=\xD83D\xDE00\r\n"), L"S", L"K", L"\U0001F600"},
@@ -155,12 +159,24 @@ INSTANTIATE_TEST_SUITE_P(
         WriteCase{"AddsKeyAtEndOfSection", "[S]\r\nA=1\r\n\r\n[T]\r\nB=2\r\n", L"S", L"C", L"3",
                   "[S]\r\nA=1\r\nC=3\r\n\r\n[T]\r\nB=2\r\n"},
         WriteCase{"AddsSectionAfterUnterminatedLine", "[S]\nA=1", L"T", L"B", L"2", "[S]\nA=1\n[T]\nB=2\n"},
+        WriteCase{"KeepsCrOnlyLineEnds", "[S]\rA=1\r[T]\rB=2", L"S", L"C", L"3", "[S]\rA=1\rC=3\r[T]\rB=2"},
         WriteCase{"SetsValueOfLineWithoutEquals", "[S]\nFlag\n", L"S", L"flag", L"on", "[S]\nFlag=on\n"},
         WriteCase{"KeepsUtf16", kUtf16Bom + utf16le(u"[S]\r\nA=\u4e2d\r\n"), L"S", L"B", L"\u00e7",
                   kUtf16Bom + utf16le(u"[S]\r\nA=\u4e2d\r\nB=\u00e7\r\n")},
         WriteCase{"KeepsUtf8", kUtf8Bom + "[S]\nA=1\n", L"S", L"A", L"\u00e7", kUtf8Bom + "[S]\nA=\xC3\xA7\n"},
         WriteCase{"WritesAnsiInCodePage", "[S]\r\n", L"S", L"A", L"\u00e7", "[S]\r\nA=\xE7\r\n"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A UTF-16 file of an odd number of bytes: a write would shift every later
+// line by one byte, so it is refused and the file keeps its bytes.
+TEST_F(ProfileTest, TornUtf16FileIsNotWritten) {
+  for (const std::string& bytes : {kUtf16Bom + "\x3B", kUtf16Bom + utf16le(u"[S]\r\nA=1\r\n") + "\x42"}) {
+    const fs::path path = file(bytes);
+    EXPECT_FALSE(profile::write_string(path, L"S", L"B", L"2"));
+    EXPECT_EQ(contents(path), bytes);
+  }
+  EXPECT_EQ(profile::read_string(dir_ / "test.ini", L"S", L"A", L"fallback"), L"1");
+}
 
 TEST_F(ProfileTest, FailedWriteLeavesNothingBehind) {
   EXPECT_FALSE(profile::write_string(dir_ / "missing" / "x.ini", L"S", L"K", L"v"));
