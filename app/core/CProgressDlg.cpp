@@ -23,9 +23,11 @@ int ReadWord(int i, int address) {
   return LibCall([&] { return ReadEepromWord(i, address); });
 }
 
-void WriteWord(int i, int address, int value) {
-  LibCall([&] { return WriteEepromWord(i, address, value); });
+bool WriteWord(int i, int address, int value) {
+  return LibCall([&] { return WriteEepromWord(i, address, value); }) != 0;
 }
+
+constexpr int kWordNotRead = -1;
 
 }  // namespace
 
@@ -39,8 +41,9 @@ void CProgressDlg::StartTransfer(TransferTimer timer) {
   Item<ui::ProgressBar>(IDC_PROGRESS).SetPos(0);
   counter_ = 0;
   // Words a transfer does not reach read as failed, never as another transfer's.
-  read_values_.fill(-1);
+  read_values_.fill(kWordNotRead);
   report_mode_saved_ = false;
+  missed_ = false;
   ShowWindow(true);
   SetTimer(timer, kTransferTickMs);
 }
@@ -54,6 +57,7 @@ void CProgressDlg::OnTimer(int id) {
   const int i = ActiveDevice - 1;
   // A controller that left keeps the counter moving but is not addressed.
   if (res::GetTouchPanels() >= ActiveDevice) Step(timer, i, counter_);
+  else missed_ = true;
   if (counter_ < kLastWord) {
     ++counter_;
     return;
@@ -73,13 +77,18 @@ bool CProgressDlg::OpenWriteFile() {
 void CProgressDlg::Step(TransferTimer timer, int i, int n) {
   if (n == 0) BeginReportMode3(i);
   switch (timer) {
-    case kDownloadToFile: read_values_[n] = ReadWord(i, n); break;
-    case kReadAllWords: CurrentWords[n] = ReadWord(i, n); break;
+    case kDownloadToFile:
+    case kReadAllWords:
+      read_values_[n] = ReadWord(i, n);
+      if (read_values_[n] == kWordNotRead) missed_ = true;
+      break;
     case kWriteFileToController:
       read_values_[n] = ReadWord(i, n);
-      WriteWord(i, n, file_values_[n]);
+      if (!WriteWord(i, n, file_values_[n])) missed_ = true;
       break;
-    case kWriteAllWords: WriteWord(i, n, CurrentWords[n]); break;
+    case kWriteAllWords:
+      if (!WriteWord(i, n, CurrentWords[n])) missed_ = true;
+      break;
   }
 }
 
@@ -87,12 +96,14 @@ void CProgressDlg::Complete(TransferTimer timer, int i) {
   EndReportMode3(i);
   if (!IsReading(timer)) ReadCachedWords(i);
   Stop(timer);
+  if (missed_) return Missed(timer);
   switch (timer) {
     case kDownloadToFile:
       if (auto error = SaveTouchInfoFile(DownloadPath, read_values_)) return (void)MessageBox(*error);
       MessageBox(ProgressText(L"READ_COMPLETE_MESSAGE"));
       break;
     case kReadAllWords:
+      CurrentWords = read_values_;
       if (ListMode == kNothingRead) ListMode = kWordsRead;
       NotifyMainWindow();
       MessageBox(ProgressText(L"READ_COMPLETE_MESSAGE"));
@@ -101,17 +112,35 @@ void CProgressDlg::Complete(TransferTimer timer, int i) {
     case kWriteFileToController:
       LibCall([&] { return LockDeviceParam(i); });
       MessageBox(ProgressText(L"WRITE_COMPLETE_MESSAGE"));
-      if (auto* main = dynamic_cast<CTestListDlg*>(GetParent())) {
-        main->advance.Invalidate(true);
-        main->advance.SetFocus();
-        main->advance.ShowWindow(true);
-      }
+      ShowAdvancedPage();
       break;
     case kWriteAllWords:
       NotifyMainWindow();
       LibCall([&] { return LockDeviceParam(i); });
       MessageBox(ProgressText(L"WRITE_COMPLETE_MESSAGE"));
       break;
+  }
+}
+
+// A transfer that missed a word leaves no file and no table that would pass
+// for a complete one, and does not make a partly written set permanent.
+void CProgressDlg::Missed(TransferTimer timer) {
+  if (IsReading(timer)) {
+    MessageBox(ReadLangString(L"IDD_PROGRESS_DLG", L"READ_FAILED_MESSAGE",
+                              L"Reading the touch information failed: the controller did not give every word."));
+    return;
+  }
+  if (timer == kWriteAllWords) NotifyMainWindow();
+  MessageBox(ReadLangString(L"IDD_PROGRESS_DLG", L"WRITE_FAILED_MESSAGE",
+                            L"Writing the touch information failed: the controller did not take every word."));
+  if (timer == kWriteFileToController) ShowAdvancedPage();
+}
+
+void CProgressDlg::ShowAdvancedPage() {
+  if (auto* main = dynamic_cast<CTestListDlg*>(GetParent())) {
+    main->advance.Invalidate(true);
+    main->advance.SetFocus();
+    main->advance.ShowWindow(true);
   }
 }
 

@@ -11,8 +11,10 @@
 //   kWriteAllWords (595)     CurrentWords -> controller   WM_UPDATE_EEPROM_LIST to the main window
 //
 // After a write, CachedSensitivity and CachedSensorType hold the controller's
-// words 62 and 61 again. Words that cannot be read become -1; words that
-// cannot be written are skipped.
+// words 62 and 61 again. A transfer in which any word could not be read or
+// written (the controller stopped answering or left) ends with a failure
+// message instead of the completion: no file is written (an earlier one stays),
+// CurrentWords keeps its values, and written words are not made permanent.
 #pragma once
 #include <cstdint>
 
@@ -47,6 +49,8 @@ class CProgressDlg : public ui::Dialog {
   bool OpenWriteFile();
   void Step(TransferTimer timer, int i, int n);
   void Complete(TransferTimer timer, int i);
+  void Missed(TransferTimer timer);
+  void ShowAdvancedPage();
   void BeginReportMode3(int i);
   void EndReportMode3(int i);
   void Stop(TransferTimer timer);
@@ -58,6 +62,7 @@ class CProgressDlg : public ui::Dialog {
   TouchWords file_values_{};
   int saved_report_mode_ = 0;
   bool report_mode_saved_ = false;
+  bool missed_ = false;  // a word of this transfer was not read or written
 };
 
 // The transfer dialog of the main window that owns `page`; nullptr when the

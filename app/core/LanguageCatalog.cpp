@@ -14,6 +14,15 @@ std::string LanguageFolder;
 namespace {
 // Keeps the font arithmetic in range whatever the catalogue says.
 constexpr long long kLargestFontPoints = 1000;
+
+bool StaysInside(std::wstring_view relative) {
+  if (relative.find(L':') != std::wstring_view::npos) return false;
+  const std::filesystem::path path(relative);
+  if (path.has_root_path()) return false;
+  for (const auto& part : path)
+    if (part == L"..") return false;
+  return true;
+}
 }  // namespace
 
 std::string ProgramLanguageFolder() {
@@ -41,6 +50,9 @@ std::filesystem::path LanguageCatalog::TextFileOf(std::wstring_view language_key
   if (!name.empty() && name.front() == L'.') name.erase(0, std::min<std::size_t>(2, name.size()));
   // Catalogue values are written with Windows separators.
   if constexpr (std::filesystem::path::preferred_separator != L'\\') std::replace(name.begin(), name.end(), L'\\', L'/');
+  // A name that would leave the program folder (a root, a drive, "..") names
+  // the folder itself, as an empty one does: the texts fall back to their defaults.
+  if (!StaysInside(name)) name.clear();
   return std::filesystem::path(folder_ + platform::os::to_utf8(name));
 }
 

@@ -40,7 +40,8 @@ class LanguageCatalog {
   std::vector<std::wstring> Keys(std::wstring_view section) const;
 
   // The text file of a language: its "INIFILE" value without a leading ".\",
-  // in the program's folder. An empty value names the folder itself.
+  // in the program's folder. An empty value, or one that leads out of the
+  // folder, names the folder itself.
   std::filesystem::path TextFileOf(std::wstring_view language_key) const;
   // A point font of the language's "FONT SIZE" with the face "DEFAULT".
   ui::Font FontOf(std::wstring_view language_key) const;

@@ -131,6 +131,12 @@ TEST_F(LocalizationTest, TextFileIsNamedRelativeToTheProgramFolder) {
       {"sub\\nested.ini", "sub/nested.ini", L"nested"},
       {".\\sub\\nested.ini", "sub/nested.ini", L"nested"},
       {"missing.ini", "missing.ini", L"<default>"},
+      // Nothing outside the program folder.
+      {"..\\..\\outside.ini", "", L"<default>"},
+      {"sub\\..\\..\\outside.ini", "", L"<default>"},
+      {"\\outside.ini", "", L"<default>"},
+      {"C:\\outside.ini", "", L"<default>"},
+      {"C:outside.ini", "", L"<default>"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.value);
@@ -226,7 +232,8 @@ const std::map<std::wstring, std::vector<std::wstring>> kCaptionKeys{
       L"VALUE_ITEM2_NAME", L"COMMENT_ITEM_NAME"}},
     {L"MULTIMONITOR_PAGE", {L"ONPAINT_TITLE_1"}},
     {L"IDD_PROGRESS_DLG",
-     {L"IDC_LOAD_STATICL", L"IDC_LOAD_STATICW", L"READ_COMPLETE_MESSAGE", L"WRITE_COMPLETE_MESSAGE"}},
+     {L"IDC_LOAD_STATICL", L"IDC_LOAD_STATICW", L"READ_COMPLETE_MESSAGE", L"WRITE_COMPLETE_MESSAGE",
+      L"READ_FAILED_MESSAGE", L"WRITE_FAILED_MESSAGE"}},
     {L"IDD_VALUEDLG", {L"IDC_VALUE_STATIC"}},
     {L"IDD_PASSWD_DLG", {L"IDC_NOTICE_STATIC"}},
 };

@@ -239,34 +239,52 @@ TEST_F(ProgressTest, AFileThatCannotBeTrustedIsRefusedBeforeThePanelIsTouched) {
   }
 }
 
-TEST_F(ProgressTest, WordsAPanelNoLongerGivesAreMinusOneInTheFile) {
+// A panel that stops answering or leaves the bus part-way: every transfer says
+// it failed and leaves nothing that passes for complete. An earlier file keeps
+// its bytes, the table its words, and the panel's permanent words stay as they were.
+TEST_F(ProgressTest, ATransferThatMissesAWordIsReportedAsFailedAndLeavesNothingThatLooksComplete) {
+  const std::wstring kReadFailed = L"Reading the touch information failed: the controller did not give every word.";
+  const std::wstring kWriteFailed = L"Writing the touch information failed: the controller did not take every word.";
   const struct {
-    const char* name;
+    TransferTimer timer;
     bool unplug;
-  } cases[] = {{"stops answering", false}, {"leaves the bus", true}};
+  } cases[] = {{kDownloadToFile, false}, {kDownloadToFile, true}, {kReadAllWords, false}, {kReadAllWords, true},
+               {kWriteFileToController, false}, {kWriteAllWords, true}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
+    SCOPED_TRACE(testing::Message() << "timer " << c.timer << (c.unplug ? ", unplugged" : ", stops answering"));
     StartAgainWith("rs232");
-    const TouchWords eeprom = Eeprom();
-    DownloadPath = File("half.bin").wstring();
-    progress().StartTransfer(kDownloadToFile);
-    for (int n = 0; n < 40; ++n) Tick(kDownloadToFile);
+    TouchWords earlier{};
+    earlier.fill(5);
+    const auto earlier_file = FileOf(earlier);
+    WriteFile(File("touch.bin"), earlier_file);
+    DownloadPath = File("touch.bin").wstring();
+    TouchWords changed = Eeprom();
+    for (int n = 0; n < 50; ++n) changed[n] ^= 0x0100;
+    WriteFile(File("in.bin"), FileOf(changed));
+    WritePath = File("in.bin").wstring();
+    CurrentWords = c.timer == kWriteAllWords ? changed : earlier;
+    ListMode = kNothingRead;
+
+    progress().StartTransfer(c.timer);
+    for (int n = 0; n < 40; ++n) Tick(c.timer);
     if (c.unplug) {
       ASSERT_TRUE(sim::hardware::unplug(id));
       dlg->SendMessage(ui::WM_DEVICECHANGE);
     } else {
       SetAnswers(false);
     }
-    mark_events();
-    for (int n = 40; n < kTouchWordCount; ++n) Tick(kDownloadToFile);
+    for (int n = 40; n < kTouchWordCount; ++n) Tick(c.timer);
 
-    TouchWords expected = eeprom;
-    for (int n = 40; n < kTouchWordCount; ++n) expected[n] = -1;
-    EXPECT_EQ(FileBytes(File("half.bin")), FileOf(expected));
     EXPECT_FALSE(progress().IsShown());
-    EXPECT_EQ(Boxes(), std::vector<std::wstring>{L"Reading the touch information is complete."});
-    if (c.unplug) {
-      EXPECT_TRUE(frames().empty()) << "a panel that left is not addressed";
+    const bool reading = c.timer == kDownloadToFile || c.timer == kReadAllWords;
+    EXPECT_EQ(Boxes(), std::vector<std::wstring>{reading ? kReadFailed : kWriteFailed});
+    EXPECT_EQ(FileBytes(File("touch.bin")), earlier_file);
+    if (c.timer == kReadAllWords) {
+      EXPECT_EQ(CurrentWords, earlier);
+      EXPECT_EQ(ListMode, kNothingRead);
+    }
+    if (!reading) {
+      EXPECT_TRUE(FramesStartingWith("PP").empty()) << "a partly written set is not made permanent";
     }
   }
 }
