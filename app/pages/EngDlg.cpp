@@ -6,6 +6,7 @@
 #include "AppState.h"
 #include "EepromWordNames.h"
 #include "Libraries.h"
+#include "LibraryLock.h"
 #include "Localization.h"
 #include "ResAccess.h"
 #include "TestListDlg.h"
@@ -78,6 +79,12 @@ CTestListDlg* EngDlg::MainWindow() const { return dynamic_cast<CTestListDlg*>(Ge
 
 bool EngDlg::ControllerPresent() { return ActiveDevice >= 1 && ActiveDevice <= res::GetTouchPanels(); }
 
+int EngDlg::ReadWord(int address) { return LibCall([&] { return ReadEepromWord(ActiveDevice - 1, address); }); }
+
+bool EngDlg::WriteWord(int address, int value) {
+  return LibCall([&] { return ControllerPresent() && WriteEepromWord(ActiveDevice - 1, address, value) == 1; });
+}
+
 bool EngDlg::OnInitDialog() {
   SubclassDlgItem(IDC_EEPROM_LIST, word_list_);
   FillList(Item<ui::ComboBox>(IDC_SENSITIVITY_COMBO), kSensitivityItems);
@@ -134,8 +141,8 @@ void EngDlg::ShowPage() {
   CachedSensitivity = kDefaultSensitivity;
   CachedSensorType = kDefaultSensorType;
   if (ActiveDevice > 0) {
-    CachedSensitivity = ReadEepromWord(ActiveDevice - 1, kSensitivityWord);
-    CachedSensorType = ReadEepromWord(ActiveDevice - 1, kSensorTypeWord);
+    CachedSensitivity = ReadWord(kSensitivityWord);
+    CachedSensorType = ReadWord(kSensorTypeWord);
   }
   Item<ui::ComboBox>(IDC_SENSITIVITY_COMBO).SetCurSel(SensitivityItem(CachedSensitivity));
   Item<ui::ComboBox>(IDC_SENSOR_COMBO).SetCurSel(SensorItem(CachedSensorType));
@@ -144,22 +151,22 @@ void EngDlg::ShowPage() {
 void EngDlg::OnSensitivityChange() {
   if (!ControllerPresent()) return;
   const int value = SensitivityOfItem(Item<ui::ComboBox>(IDC_SENSITIVITY_COMBO).GetCurSel());
-  WriteEepromWord(ActiveDevice - 1, kSensitivityWord, value);
-  CachedSensitivity = ReadEepromWord(ActiveDevice - 1, kSensitivityWord);
+  WriteWord(kSensitivityWord, value);
+  CachedSensitivity = ReadWord(kSensitivityWord);
 }
 
 void EngDlg::OnSensorChange() {
   if (!ControllerPresent()) return;
   const int value = SensorTypeOfItem(Item<ui::ComboBox>(IDC_SENSOR_COMBO).GetCurSel());
-  WriteEepromWord(ActiveDevice - 1, kSensorTypeWord, value);
-  CachedSensorType = ReadEepromWord(ActiveDevice - 1, kSensorTypeWord);
+  WriteWord(kSensorTypeWord, value);
+  CachedSensorType = ReadWord(kSensorTypeWord);
 }
 
 // The repaint selects the pattern the controller detected.
 void EngDlg::OnAutoSense() {
-  if (!ControllerPresent() || AutoSense(ActiveDevice - 1) != 1) return;
+  if (!LibCall([] { return ControllerPresent() && AutoSense(ActiveDevice - 1) == 1; })) return;
   Invalidate(true);
-  CachedSensorType = ReadEepromWord(ActiveDevice - 1, kSensorTypeWord);
+  CachedSensorType = ReadWord(kSensorTypeWord);
 }
 
 void EngDlg::OnCommand(int id, int code) {

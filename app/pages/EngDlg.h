@@ -26,6 +26,11 @@ class EngDlg : public SettingsPage {
   CTestListDlg* MainWindow() const;
   // The page's controller commands need the active controller among the resistive panels.
   static bool ControllerPresent();
+  // The active controller's words, each exchange under the library lock, so
+  // that the monitor thread cannot rebuild the panel table in the middle of it.
+  static int ReadWord(int address);
+  // False when the controller is gone or did not take the word.
+  static bool WriteWord(int address, int value);
   void BuildWordList();
   // Decimal texts of `words` in one column of the word list.
   void ShowWords(int column, std::span<const std::int32_t> words);

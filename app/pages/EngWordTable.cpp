@@ -69,9 +69,8 @@ void EngDlg::OnChangeValue() {
 ui::LResult EngDlg::OnEditValue(int value) {
   const int address = edited_address_;
   edited_address_ = -1;
-  if (address >= 0 && address < kTouchWordCount && ControllerPresent() &&
-      WriteEepromWord(ActiveDevice - 1, address, value) == 1) {
-    const int v = ReadEepromWord(ActiveDevice - 1, address);
+  if (address >= 0 && address < kTouchWordCount && WriteWord(address, value)) {
+    const int v = ReadWord(address);
     if (address == kSensitivityWord) CachedSensitivity = v;
     if (address == kSensorTypeWord) CachedSensorType = v;
     CurrentWords[address] = v;
