@@ -45,12 +45,21 @@ bool WriteRegBinary(std::string_view key, std::string_view name, const Block& va
   return reg::set(key, name, reg::Type::Binary, stored) == reg::Status::Ok;
 }
 
-int GetMyHidDeviceParamas(int index) {
+int GetMyHidDeviceParamas(int index) { return KnowSerialNumber(index) == 1 ? LoadParamasReg(index) : 0; }
+
+int KnowSerialNumber(int index) {
+  ControllerRecord* record = controller(index);
+  if (record == nullptr) return 0;
+  if (record->parameters_loaded != 0 || GetMySN(index) == 1) return 1;
+  record->parameters = load_defaults(Source::Registry, os_code());
+  return 0;
+}
+
+int LoadParamasReg(int index) {
   ControllerRecord* record = controller(index);
   if (record == nullptr) return 0;
   const int os = os_code();
   record->parameters = load_defaults(Source::Registry, os);
-  if (record->parameters_loaded == 0 && GetMySN(index) == 0) return 0;
   Block block{};
   if (!ReadRegBinary(kParameterKey, serial_text(record->serial_number), block)) return 0;
   if (serial_of(block) != record->serial_number) {

@@ -24,8 +24,14 @@ bool WriteRegBinary(std::string_view key, std::string_view name, const Block& va
 
 // Load from the value named by the serial number (taken from flash when no
 // set is loaded yet); 0 with the registry-load defaults in the record when
-// it is missing or carries another serial number.
+// it is missing or carries another serial number. The two steps below.
 int GetMyHidDeviceParamas(int index);
+// The step that may ask the controller: its serial number from flash unless a
+// set is loaded already; 0, with the defaults in the record, when it fails.
+int KnowSerialNumber(int index);
+// The step that never touches the controller: the set from the registry value
+// of the serial number the record holds.
+int LoadParamasReg(int index);
 // Load from the backup; the record's serial number stays.
 int GetDefaultParamasReg(int index);
 // Both registry copies, then a reload; the backup write's result.

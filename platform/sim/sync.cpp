@@ -1,10 +1,15 @@
-// Named mutex and manual-reset event over held files; an event's state is the
-// first byte of its file.
+// Named mutexes and manual-reset event over held files; an event's state is
+// the first byte of its file.
 #include "platform/sync.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <filesystem>
+#include <mutex>
 
 #include "platform/os.h"
 #include "sync_held_file.h"
@@ -22,6 +27,33 @@ class HeldMutex : public NamedMutex {
 
  private:
   std::unique_ptr<HeldFile> file_;
+};
+
+// Ownership is an exclusive lock on a file beside the object's own; the
+// in-process mutex keeps two threads sharing one handle apart, since a lock
+// on one open file belongs to every thread that uses it.
+class HeldWaitableMutex : public WaitableMutex {
+ public:
+  HeldWaitableMutex(std::unique_ptr<HeldFile> object, int owner_fd) : object_(std::move(object)), owner_fd_(owner_fd) {}
+  ~HeldWaitableMutex() override { ::close(owner_fd_); }
+
+  bool lock() override {
+    threads_.lock();
+    int result;
+    do result = ::flock(owner_fd_, LOCK_EX);
+    while (result != 0 && errno == EINTR);
+    if (result != 0) threads_.unlock();
+    return result == 0;
+  }
+  void unlock() override {
+    ::flock(owner_fd_, LOCK_UN);
+    threads_.unlock();
+  }
+
+ private:
+  std::unique_ptr<HeldFile> object_;
+  int owner_fd_;
+  std::mutex threads_;
 };
 
 bool write_state(int fd, bool signalled) {
@@ -70,6 +102,17 @@ std::unique_ptr<NamedMutex> NamedMutex::create(const std::string& name, bool& al
   already_existed = file && !created;
   if (!file) return nullptr;
   return std::make_unique<HeldMutex>(std::move(file));
+}
+
+std::unique_ptr<WaitableMutex> WaitableMutex::open(const std::string& name) {
+  bool created = false;
+  auto object = HeldFile::acquire("locks", name, HeldFile::Mode::CreateOrJoin, created);
+  if (!object) return nullptr;
+  std::filesystem::path owner = sim::sync_file::object_path("locks", name);
+  owner += ".owner";
+  const int fd = ::open(owner.c_str(), O_CREAT | O_RDWR | O_CLOEXEC, 0666);
+  if (fd < 0) return nullptr;
+  return std::make_unique<HeldWaitableMutex>(std::move(object), fd);
 }
 
 std::unique_ptr<Event> Event::create(const std::string& name, bool initially_signalled) {

@@ -52,6 +52,10 @@ int open_file(const std::filesystem::path& path, int flags) {
 
 }  // namespace
 
+std::filesystem::path object_path(const std::string& folder, const std::string& name) {
+  return machine_directory() / folder / file_name(name);
+}
+
 std::unique_ptr<HeldFile> HeldFile::acquire(const std::string& folder, const std::string& name, Mode mode,
                                             bool& created, const std::function<bool(int fd)>& initialise) {
   created = false;
@@ -65,7 +69,7 @@ std::unique_ptr<HeldFile> HeldFile::acquire(const std::string& folder, const std
   Fd guard(open_file(directory / ".guard", O_CREAT));
   if (guard.get() < 0 || ::flock(guard.get(), LOCK_EX) != 0) return nullptr;
 
-  const std::filesystem::path path = directory / file_name(name);
+  const std::filesystem::path path = object_path(folder, name);
   Fd file(open_file(path, mode == Mode::JoinOnly ? 0 : O_CREAT));
   if (file.get() < 0) return nullptr;
 

@@ -3,11 +3,15 @@
 // process holds a handle, as a kernel object does; handles close on exec, so
 // child processes do not inherit them.
 #pragma once
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
 
 namespace sim::sync_file {
+
+// The file of a named object of the machine.
+std::filesystem::path object_path(const std::string& folder, const std::string& name);
 
 class HeldFile {
  public:

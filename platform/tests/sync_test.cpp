@@ -4,13 +4,18 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <thread>
+#include <vector>
 
 #include "platform/os.h"
 #include "velmora_test/machine_test.h"
 
 using platform::sync::Event;
 using platform::sync::NamedMutex;
+using platform::sync::WaitableMutex;
 using platform::sync::WaitResult;
 
 namespace {
@@ -116,6 +121,59 @@ TEST_F(SyncTest, EventExistsOnlyWhileAHandleLives) {
   auto fresh = Event::create("VelmoraScanDevice", false);
   ASSERT_TRUE(fresh);
   EXPECT_EQ(fresh->wait(0), WaitResult::TimedOut);
+}
+
+}  // namespace
+
+namespace {
+
+// Read, yield, write back one more: loses counts unless every turn is exclusive.
+void count_in_turns(WaitableMutex& mutex, const std::filesystem::path& file, int turns) {
+  for (int i = 0; i < turns; ++i) {
+    ASSERT_TRUE(mutex.lock());
+    int value = 0;
+    std::ifstream(file) >> value;
+    std::this_thread::yield();
+    std::ofstream(file, std::ios::trunc) << value + 1;
+    mutex.unlock();
+  }
+}
+
+TEST_F(SyncTest, WaitableMutexGivesOneTurnAtATimeToProcessesAndThreads) {
+  const auto counter = machine_dir() / "counter";
+  constexpr int kTurns = 300;
+  const pid_t child = ::fork();
+  if (child == 0) {
+    auto own = WaitableMutex::open("Global\\VelmoraParameterSets");
+    if (own) count_in_turns(*own, counter, kTurns);
+    ::_exit(own && !::testing::Test::HasFailure() ? 0 : 1);
+  }
+  auto shared = WaitableMutex::open("Global\\VelmoraParameterSets");
+  auto own = WaitableMutex::open("Global\\VelmoraParameterSets");
+  ASSERT_TRUE(shared && own);
+  std::vector<std::thread> threads;
+  threads.emplace_back([&] { count_in_turns(*shared, counter, kTurns); });
+  threads.emplace_back([&] { count_in_turns(*shared, counter, kTurns); });
+  threads.emplace_back([&] { count_in_turns(*own, counter, kTurns); });
+  for (auto& t : threads) t.join();
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  int total = 0;
+  std::ifstream(counter) >> total;
+  EXPECT_EQ(total, 4 * kTurns);
+}
+
+TEST_F(SyncTest, WaitableMutexOfAProcessThatEndedIsFree) {
+  EXPECT_EQ(in_child([] {
+              auto mutex = WaitableMutex::open("Settings");
+              return mutex && mutex->lock() ? 0 : 1;  // ends holding it
+            }),
+            0);
+  auto mutex = WaitableMutex::open("Settings");
+  ASSERT_TRUE(mutex);
+  EXPECT_TRUE(mutex->lock());
+  mutex->unlock();
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// Named mutex and manual-reset event as kernel objects of the session.
+// Named mutexes and manual-reset event as kernel objects of the session.
 #include <windows.h>
 
 #include "platform/os.h"
@@ -23,6 +23,21 @@ class KernelHandle {
 class KernelMutex : public NamedMutex {
  public:
   explicit KernelMutex(HANDLE handle) : handle_(handle) {}
+
+ private:
+  KernelHandle handle_;
+};
+
+class KernelWaitableMutex : public WaitableMutex {
+ public:
+  explicit KernelWaitableMutex(HANDLE handle) : handle_(handle) {}
+
+  // A mutex abandoned by a holder that ended is taken all the same.
+  bool lock() override {
+    const DWORD result = WaitForSingleObject(handle_.get(), INFINITE);
+    return result == WAIT_OBJECT_0 || result == WAIT_ABANDONED;
+  }
+  void unlock() override { ReleaseMutex(handle_.get()); }
 
  private:
   KernelHandle handle_;
@@ -58,6 +73,12 @@ std::unique_ptr<NamedMutex> NamedMutex::create(const std::string& name, bool& al
   already_existed = handle && GetLastError() == ERROR_ALREADY_EXISTS;
   if (!handle) return nullptr;
   return std::make_unique<KernelMutex>(handle);
+}
+
+std::unique_ptr<WaitableMutex> WaitableMutex::open(const std::string& name) {
+  HANDLE handle = CreateMutexW(nullptr, FALSE, win32::wide(name).c_str());
+  if (!handle) return nullptr;
+  return std::make_unique<KernelWaitableMutex>(handle);
 }
 
 std::unique_ptr<Event> Event::create(const std::string& name, bool initially_signalled) {

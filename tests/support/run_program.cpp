@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -31,8 +32,11 @@ std::filesystem::path bin_dir() {
 
 RunResult run_program(const std::string& program, const std::vector<std::string>& args) {
   const auto path = (bin_dir() / program).string();
-  const auto out_file = std::filesystem::temp_directory_path() / ("velmora-run-" + std::to_string(::getpid()) + ".out");
-  const auto err_file = std::filesystem::temp_directory_path() / ("velmora-run-" + std::to_string(::getpid()) + ".err");
+  // Named per run, so that threads may run programs side by side.
+  static std::atomic<int> runs{0};
+  const std::string name = "velmora-run-" + std::to_string(::getpid()) + "-" + std::to_string(runs++);
+  const auto out_file = std::filesystem::temp_directory_path() / (name + ".out");
+  const auto err_file = std::filesystem::temp_directory_path() / (name + ".err");
 
   std::vector<std::string> words{path};
   words.insert(words.end(), args.begin(), args.end());

@@ -15,6 +15,17 @@ class NamedMutex {
   virtual ~NamedMutex() = default;
 };
 
+// A mutex that threads and processes take in turn, by name. Waits without a
+// time-out, so hold it only for short work, never while waiting on a device or
+// a window. A holder that ends releases it. Not recursive.
+class WaitableMutex {
+ public:
+  static std::unique_ptr<WaitableMutex> open(const std::string& name);  // nullptr on failure
+  virtual ~WaitableMutex() = default;
+  virtual bool lock() = 0;  // false when the wait failed
+  virtual void unlock() = 0;
+};
+
 enum class WaitResult { Signalled, TimedOut, Failed };
 
 // Manual-reset event.
