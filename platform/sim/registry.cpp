@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 #include "registry_store.h"
 #include "sim/events.h"
@@ -69,7 +70,7 @@ void put(Transaction& tx, const std::string& key, std::string_view name, Type ty
          const std::vector<std::uint8_t>& data) {
   tx.prepare(
         "INSERT INTO reg_values(key, lower, name, type, data) VALUES(?, ?, ?, ?, ?) "
-        "ON CONFLICT(key, lower) DO UPDATE SET name = excluded.name, type = excluded.type, data = excluded.data")
+        "ON CONFLICT(key, lower) DO UPDATE SET type = excluded.type, data = excluded.data")
       .bind(1, lower(key))
       .bind(2, lower(name))
       .bind(3, name)
@@ -105,6 +106,13 @@ auto guarded(F&& body, decltype(body()) failure) -> decltype(body()) {
   }
 }
 
+// A key path as the store keeps it; nullopt for one that starts with a
+// backslash, which Windows refuses as a bad path name.
+std::optional<std::string> path_of(std::string_view key) {
+  if (key.starts_with('\\')) return std::nullopt;
+  return store::normalise(key);
+}
+
 QueryResult query_locked(Transaction& tx, const std::string& key, std::string_view name) {
   QueryResult result;
   result.status = store::key_status(tx, key);
@@ -123,25 +131,31 @@ QueryResult query_locked(Transaction& tx, const std::string& key, std::string_vi
 }  // namespace
 
 Status open_key(std::string_view key) {
+  const auto k = path_of(key);
+  if (!k) return Status::BadPath;
   return guarded([&] {
     Transaction tx(Transaction::Mode::Read);
-    return store::key_status(tx, store::normalise(key));
+    return store::key_status(tx, *k);
   }, Status::Error);
 }
 
 Status create_key(std::string_view key) {
+  const auto k = path_of(key);
+  if (!k) return Status::BadPath;
   return guarded([&] {
     Transaction tx;
-    const Status status = store::create_key(tx, store::normalise(key));
+    const Status status = store::create_key(tx, *k);
     tx.commit();
     return status;
   }, Status::Error);
 }
 
 QueryResult query(std::string_view key, std::string_view name) {
+  const auto k = path_of(key);
+  if (!k) return QueryResult{Status::BadPath, {}};
   return guarded([&] {
     Transaction tx(Transaction::Mode::Read);
-    return query_locked(tx, store::normalise(key), name);
+    return query_locked(tx, *k, name);
   }, QueryResult{});
 }
 
@@ -157,9 +171,11 @@ Status query_into(std::string_view key, std::string_view name, std::span<std::ui
 }
 
 Status set(std::string_view key, std::string_view name, Type type, std::span<const std::uint8_t> data) {
+  const auto path = path_of(key);
+  if (!path) return Status::BadPath;
   return guarded([&] {
     Transaction tx;
-    const std::string k = store::normalise(key);
+    const std::string& k = *path;
     const Status status = store::key_status(tx, k);
     if (status != Status::Ok) return status;
     const std::vector<std::uint8_t> bytes(data.begin(), data.end());
@@ -199,9 +215,11 @@ std::optional<std::string> get_string(std::string_view key, std::string_view nam
 }
 
 Status delete_value(std::string_view key, std::string_view name) {
+  const auto path = path_of(key);
+  if (!path) return Status::BadPath;
   return guarded([&] {
     Transaction tx;
-    const std::string k = store::normalise(key);
+    const std::string& k = *path;
     const Status status = store::key_status(tx, k);
     if (status != Status::Ok) return status;
     auto st = tx.prepare("DELETE FROM reg_values WHERE key = lower(?) AND lower = lower(?) RETURNING name");
@@ -215,9 +233,11 @@ Status delete_value(std::string_view key, std::string_view name) {
 }
 
 Status delete_key(std::string_view key) {
+  const auto path = path_of(key);
+  if (!path) return Status::BadPath;
   return guarded([&] {
     Transaction tx;
-    const std::string k = store::normalise(key);
+    const std::string& k = *path;
     const Status status = store::key_status(tx, k);
     if (status != Status::Ok || k.empty()) return k.empty() ? Status::AccessDenied : status;
     // Keys and values of the key and of everything below it.
@@ -233,13 +253,14 @@ Status delete_key(std::string_view key) {
 }
 
 std::optional<std::vector<std::string>> value_names(std::string_view key) {
+  const auto k = path_of(key);
+  if (!k) return std::nullopt;
   try {
     Transaction tx(Transaction::Mode::Read);
-    const std::string k = store::normalise(key);
-    if (store::key_status(tx, k) != Status::Ok) return std::nullopt;
+    if (store::key_status(tx, *k) != Status::Ok) return std::nullopt;
     std::vector<std::string> names;
     auto st = tx.prepare("SELECT name FROM reg_values WHERE key = lower(?) ORDER BY rowid");
-    st.bind(1, k);
+    st.bind(1, *k);
     while (st.step()) names.push_back(st.column_text(0));
     return names;
   } catch (const std::exception&) {

@@ -166,7 +166,11 @@ Statement& Statement::bind(int index, std::string_view text) {
 }
 
 Statement& Statement::bind_blob(int index, const std::vector<std::uint8_t>& bytes) {
-  check(db_, sqlite3_bind_blob(stmt_, index, bytes.data(), static_cast<int>(bytes.size()), SQLITE_TRANSIENT), "bind");
+  // An empty vector's data() may be null, which SQLite would bind as NULL, not as a zero-length blob.
+  check(db_,
+        bytes.empty() ? sqlite3_bind_zeroblob(stmt_, index, 0)
+                      : sqlite3_bind_blob(stmt_, index, bytes.data(), static_cast<int>(bytes.size()), SQLITE_TRANSIENT),
+        "bind");
   return *this;
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "sim/faults.h"
 #include "velmora_test/machine_test.h"
 
@@ -21,9 +23,68 @@ TEST_F(RegistryTest, NamesAreCaseInsensitiveAndCasePreserving) {
   ASSERT_EQ(reg::set_dword("SOFTWARE\\Velmora", "EDGE", 9), Status::Ok);  // same value, new spelling
 
   EXPECT_EQ(reg::get_dword("Software\\velmora\\", "edge"), 9u);
-  EXPECT_EQ(reg::value_names("SOFTWARE\\Velmora"), std::vector<std::string>{"EDGE"});
-  EXPECT_EQ(reg::open_key("\\software\\\\velmora\\sub"), Status::Ok);
+  EXPECT_EQ(reg::value_names("SOFTWARE\\Velmora"), std::vector<std::string>{"Edge"});
+  EXPECT_EQ(reg::open_key("software\\\\velmora\\sub"), Status::Ok);
 }
+
+// What Windows does where a lenient stand-in would hide a fault: one case each.
+struct WindowsRule {
+  const char* name;
+  void (*check)();  // runs with an empty key "K"
+};
+
+void PrintTo(const WindowsRule& rule, std::ostream* out) { *out << rule.name; }
+
+class RegistryWindowsRule : public RegistryTest, public ::testing::WithParamInterface<WindowsRule> {};
+
+TEST_P(RegistryWindowsRule, Holds) {
+  ASSERT_EQ(reg::create_key("K"), Status::Ok);
+  GetParam().check();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Windows, RegistryWindowsRule,
+    ::testing::Values(
+        WindowsRule{"ZeroLengthStringIsStoredAndReadsBackEmpty",
+                    [] {
+                      ASSERT_EQ(reg::set("K", "S", reg::Type::String, {}), Status::Ok);
+                      const reg::QueryResult r = reg::query("K", "S");
+                      ASSERT_EQ(r.status, Status::Ok);
+                      EXPECT_EQ(r.value.type, reg::Type::String);
+                      EXPECT_TRUE(r.value.data.empty());
+                      EXPECT_EQ(reg::get_string("K", "S"), "");
+                    }},
+        WindowsRule{"ZeroLengthBinaryIsStored",
+                    [] {
+                      ASSERT_EQ(reg::set("K", "B", reg::Type::Binary, {}), Status::Ok);
+                      std::uint8_t buffer[4];
+                      std::size_t size = 99;
+                      reg::Type type = reg::Type::Dword;
+                      EXPECT_EQ(reg::query_into("K", "B", buffer, size, &type), Status::Ok);
+                      EXPECT_EQ(size, 0u);
+                      EXPECT_EQ(type, reg::Type::Binary);
+                    }},
+        WindowsRule{"KeyPathWithLeadingBackslashIsRefused",
+                    [] {
+                      ASSERT_EQ(reg::set_dword("K", "V", 1), Status::Ok);
+                      EXPECT_EQ(reg::open_key("\\K"), Status::BadPath);
+                      EXPECT_EQ(reg::create_key("\\New"), Status::BadPath);
+                      EXPECT_EQ(reg::open_key("New"), Status::KeyMissing);
+                      EXPECT_EQ(reg::query("\\K", "V").status, Status::BadPath);
+                      EXPECT_EQ(reg::set_dword("\\K", "V", 2), Status::BadPath);
+                      EXPECT_EQ(reg::delete_value("\\K", "V"), Status::BadPath);
+                      EXPECT_EQ(reg::delete_key("\\K"), Status::BadPath);
+                      EXPECT_FALSE(reg::value_names("\\K"));
+                      EXPECT_EQ(reg::get_dword("K", "V"), 1u);
+                    }},
+        WindowsRule{"WriteUnderAnotherCaseKeepsTheStoredName",
+                    [] {
+                      ASSERT_EQ(reg::set_dword("K", "ProgramPath", 1), Status::Ok);
+                      ASSERT_EQ(reg::set_string("K", "PROGRAMPATH", "x"), Status::Ok);
+                      EXPECT_EQ(reg::value_names("K"), std::vector<std::string>{"ProgramPath"});
+                      EXPECT_EQ(reg::get_string("k", "programpath"), "x");
+                    }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RegistryTest, TypesAndSizesRoundTrip) {
   ASSERT_EQ(reg::create_key("K"), Status::Ok);

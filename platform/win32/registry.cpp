@@ -33,6 +33,7 @@ Status key_status(LSTATUS error) {
     case ERROR_FILE_NOT_FOUND:
     case ERROR_PATH_NOT_FOUND: return Status::KeyMissing;
     case ERROR_ACCESS_DENIED: return Status::AccessDenied;
+    case ERROR_BAD_PATHNAME: return Status::BadPath;
     default: return Status::Error;
   }
 }

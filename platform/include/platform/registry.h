@@ -1,5 +1,8 @@
 // The machine registry hive (HKEY_LOCAL_MACHINE). Key and value names are
-// case-insensitive and case-preserving; keys are paths with '\' separators.
+// case-insensitive and case-preserving (a write under another case of a
+// value's name keeps the stored name); keys are paths with '\' separators,
+// relative to the hive, so a path that starts with '\' is refused. Values may
+// be empty.
 #pragma once
 #include <cstdint>
 #include <optional>
@@ -18,6 +21,7 @@ enum class Status {
   ValueMissing,   // the key exists, the value does not
   AccessDenied,   // the key exists but may not be opened
   BufferTooSmall, // query_into: the value is larger than the caller's buffer
+  BadPath,        // the key path starts with a backslash
   Error,
 };
 
