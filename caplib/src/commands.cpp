@@ -73,7 +73,7 @@ bool ReadPOSConfig(const Device& device, std::span<std::uint8_t, 16> buffer, int
   std::array<std::uint8_t, kReportLength> response{};
   const std::size_t offset = payload_offset(protocol_class);
   for (int attempt = 0; attempt < kPosConfigAttempts; ++attempt) {
-    if (!read_request(device, protocol_class, {0x06, 0xA2, 0x10}, response)) return false;
+    if (!read_request(device, kReportLength, {0x06, 0xA2, 0x10}, response)) return false;
     const auto data = std::span(response).subspan(offset, buffer.size());
     if (std::any_of(data.begin(), data.end(), [](std::uint8_t b) { return b != 0; })) {
       std::copy(data.begin(), data.end(), buffer.begin());
@@ -143,7 +143,8 @@ int GetCurrPOSMode(int index) {
   return mode;
 }
 
-int SetCurrPOSMode(int index, int mode) { return SetPOSMode(index, mode); }
+// Modes outside 1-4 have no command byte; nothing is sent for them.
+int SetCurrPOSMode(int index, int mode) { return mode >= 1 && mode <= 4 ? SetPOSMode(index, mode) : 0; }
 
 int SetHybrid2(int index) {
   if (controller(index) == nullptr) return 0;

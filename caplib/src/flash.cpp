@@ -49,7 +49,7 @@ std::array<std::uint8_t, kReportLength> flash_command(std::span<const std::uint8
 FlashRead ReadParamas(const Device& device, Block& block, int protocol_class) {
   std::array<std::uint8_t, kReportLength> response{};
   const bool ok = framed_exchange(device, protocol_class, [&] {
-    return read_request(device, protocol_class, {0x06, 0xA1, kFlashLength, 0x00}, response);
+    return read_request(device, request_length(protocol_class), {0x06, 0xA1, kFlashLength, 0x00}, response);
   });
   if (!ok) return FlashRead::Failed;
   const std::size_t offset = payload_offset(protocol_class);

@@ -66,9 +66,10 @@ bool send_command(const Device& device, std::initializer_list<std::uint8_t> head
 
 std::size_t payload_offset(int protocol_class) { return protocol_class == 1 ? 4 : 8; }
 
-bool read_request(const Device& device, int protocol_class, std::initializer_list<std::uint8_t> head,
+std::size_t request_length(int protocol_class) { return protocol_class == 1 ? kReportLength : kShortRequestLength; }
+
+bool read_request(const Device& device, std::size_t length, std::initializer_list<std::uint8_t> head,
                   std::span<std::uint8_t, kReportLength> response) {
-  const std::size_t length = protocol_class == 1 ? kReportLength : kShortRequestLength;
   return send_report(device, head, length) && fetch_response(device, response);
 }
 

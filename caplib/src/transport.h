@@ -6,7 +6,8 @@
 // Report ids: 6 read request, 7 read response, 8 command. Class 1
 // (maintenance framing) sends 64-byte requests and finds the response payload
 // at byte 4; classes 0, 2 and 3 (direct framing) send 8-byte requests and find
-// it at byte 8. Commands are 64 bytes in both framings.
+// it at byte 8. Commands, and the POS configuration request, are 64 bytes in
+// both framings.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -33,10 +34,11 @@ Device GetHidDeviceHandle(int index);
 // Sends report 8: the given leading bytes, zeros up to 64 bytes.
 bool send_command(const Device& device, std::initializer_list<std::uint8_t> head);
 
-// Sends a read request (report 6: the given leading bytes, zero-padded to 64
-// bytes for class 1 and to 8 bytes otherwise), then fetches report 7 (64
-// bytes) into response. No mode switch.
-bool read_request(const Device& device, int protocol_class, std::initializer_list<std::uint8_t> head,
+// Length of a read request in the controller's framing: 64 bytes for class 1, 8 otherwise.
+std::size_t request_length(int protocol_class);
+// Sends a read request (report 6: the given leading bytes, zero-padded to
+// `length`), then fetches report 7 (64 bytes) into response. No mode switch.
+bool read_request(const Device& device, std::size_t length, std::initializer_list<std::uint8_t> head,
                   std::span<std::uint8_t, kReportLength> response);
 // Where the payload of a read response starts.
 std::size_t payload_offset(int protocol_class);

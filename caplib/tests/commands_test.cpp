@@ -89,19 +89,23 @@ TEST_F(Commands, PosModeIsReadAndWrittenInEachFraming) {
                      pct(kDirect, json{"vendor", "digitizer", "mouse"}, {{"pos_mode", 3}})}));
   EXPECT_EQ(GetCurrPOSMode(0), 2);
   EXPECT_EQ(GetCurrPOSMode(1), 4);
+  // The request is 64 bytes in both framings.
   EXPECT_EQ(sent("pct1"), Reports{frame({0x06, 0xA2, 0x10})});
-  EXPECT_EQ(sent("pct2"), Reports{frame({0x06, 0xA2, 0x10}, 8)});
+  EXPECT_EQ(sent("pct2"), Reports{frame({0x06, 0xA2, 0x10})});
 
-  // The same mode again sends nothing after the read.
+  // The same mode again sends nothing after the read; a mode outside 1-4 nothing at all.
   mark();
   EXPECT_EQ(SetCurrPOSMode(1, 4), 0);
-  EXPECT_EQ(sent("pct2"), Reports{frame({0x06, 0xA2, 0x10}, 8)});
+  EXPECT_EQ(sent("pct2"), Reports{frame({0x06, 0xA2, 0x10})});
+  mark();
+  for (const int mode : {0, 5, -1, 0x121}) EXPECT_EQ(SetCurrPOSMode(1, mode), 0) << mode;
+  EXPECT_TRUE(sent("pct2").empty());
 
   mark();
   EXPECT_EQ(SetCurrPOSMode(0, 1), 1);
   EXPECT_EQ(SetCurrPOSMode(1, 3), 1);
   EXPECT_EQ(sent("pct1"), Reports{frame({0x06, 0xA2, 0x10})} + maintenance_command({0xC9, 0x20}));
-  EXPECT_EQ(sent("pct2"), (Reports{frame({0x06, 0xA2, 0x10}, 8), frame({0x08, 0x84, 0xC9, 0x00, 0x22})}));
+  EXPECT_EQ(sent("pct2"), (Reports{frame({0x06, 0xA2, 0x10}), frame({0x08, 0x84, 0xC9, 0x00, 0x22})}));
   EXPECT_EQ(GetCurrPOSMode(0), 1);
   EXPECT_EQ(GetCurrPOSMode(1), 3);
 }
