@@ -16,6 +16,7 @@
 #include "TestListApp.h"
 #include "TestListDlg.h"
 #include "platform/os.h"
+#include "platform/startup.h"
 #include "ui/app.h"
 #ifdef VELMORA_HAVE_QT
 #include "ui/qt_backend.h"
@@ -84,6 +85,7 @@ int Screenshot(const char* file, const char* folder) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (const int code = platform::require_machine("Velmora")) return code;
   ui::SetAppName(L"Velmora");
 #ifdef VELMORA_HAVE_QT
   ui::qt::Install(argc, argv);

@@ -1,11 +1,13 @@
 // capscreenmap: binds each touched panel to the display it was touched on.
 #include "map_tool.h"
+#include "platform/startup.h"
 #include "ui/app.h"
 #ifdef VELMORA_HAVE_QT
 #include "ui/qt_backend.h"
 #endif
 
 int main(int argc, char** argv) {
+  if (const int code = platform::require_machine("capscreenmap")) return code;
   ui::SetAppName(L"capscreenmap");
 #ifdef VELMORA_HAVE_QT
   ui::qt::Install(argc, argv);

@@ -1,8 +1,11 @@
 // Controller records: plugging from profile entries, changes, unplugging, faults.
 #include "sim/hardware.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <random>
+#include <set>
 
 #include "json_number.h"
 #include "pct_firmware.h"
@@ -95,6 +98,38 @@ json pct_record(Transaction& tx, const json& entry) {
   return record;
 }
 
+// COM ports that attached panels occupy.
+std::set<std::string> ports_in_use(Transaction& tx) {
+  std::set<std::string> used;
+  auto st = tx.prepare("SELECT record FROM devices");
+  while (st.step()) {
+    const json r = json::parse(st.column_text(0));
+    if (r.contains("port") && r.value("attached", false)) used.insert(r["port"].get<std::string>());
+  }
+  return used;
+}
+
+// The port an RS-232 panel is plugged into: the one asked for ("COM1" to
+// "COM256", any case) when it is free, else the lowest free one.
+std::string serial_port(Transaction& tx, const json& entry) {
+  const auto used = ports_in_use(tx);
+  if (!entry.contains("port")) {
+    int n = 1;
+    while (used.count("COM" + std::to_string(n))) ++n;
+    return "COM" + std::to_string(n);
+  }
+  const std::string asked = entry["port"].is_string() ? entry["port"].get<std::string>() : entry["port"].dump();
+  std::string port = asked;
+  std::transform(port.begin(), port.end(), port.begin(), [](unsigned char c) { return std::toupper(c); });
+  const std::string digits = port.size() > 3 ? port.substr(3) : "";
+  const bool numbered = !digits.empty() && digits.size() <= 3 && digits[0] != '0' &&
+                        digits.find_first_not_of("0123456789") == std::string::npos;
+  if (!port.starts_with("COM") || !numbered || std::stoi(digits) > 256)
+    throw StoreError("bad port \"" + asked + "\" (COM1 to COM256)");
+  if (used.count(port)) throw StoreError("port " + port + " is in use");
+  return port;
+}
+
 json resistive_record(Transaction& tx, const json& entry) {
   const std::string bus = entry.value("bus", "usb");
   if (bus != "usb" && bus != "rs232") throw StoreError("unknown bus \"" + bus + "\" (usb or rs232)");
@@ -107,8 +142,7 @@ json resistive_record(Transaction& tx, const json& entry) {
     record["usb_pdo"] = format("\\Device\\USBPDO-%llu", tx.next_counter("usb_pdo", 1));
     record["collections"] = make_collections(tx, entry.value("collections", json{"vendor", "mouse"}));
   } else {
-    record["port"] = entry.contains("port") ? entry["port"].get<std::string>()
-                                            : "COM" + std::to_string(tx.next_counter("com_port", 1));
+    record["port"] = serial_port(tx, entry);
     record["collections"] = json::array();
   }
   return record;

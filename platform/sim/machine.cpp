@@ -2,8 +2,11 @@
 #include "sim/machine.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <utility>
 
@@ -108,10 +111,35 @@ bool initialised(Transaction& tx) { return tx.state("initialised") == true; }
 
 void populate_default(Transaction& tx) { populate(tx, json::parse(*builtin("demo"))); }
 
+std::string missing_machine() {
+  return "no machine at " + machine_directory().string() + " (create one with: velmora-sim init)";
+}
+
+std::string read_only_machine(const std::string& reason) {
+  return "the machine at " + machine_directory().string() + " cannot be written (" + reason + ")";
+}
+
 }  // namespace detail
 
+namespace {
+
+// Every process writes the machine (its event log at least): the folder, the
+// store and the store's journal files must all be writable.
+std::optional<std::string> unwritable(const std::filesystem::path& directory) {
+  const auto store = directory / kStoreFile;
+  for (const auto& path : {directory, store, std::filesystem::path(store.string() + "-wal"),
+                           std::filesystem::path(store.string() + "-shm")}) {
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) continue;
+    if (::access(path.c_str(), W_OK) != 0) return detail::read_only_machine(path.string() + ": " + std::strerror(errno));
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
 std::filesystem::path machine_directory() {
-  if (const char* dir = std::getenv("VELMORA_MACHINE"); dir && *dir) return dir;
+  if (machine_named()) return std::getenv("VELMORA_MACHINE");
   std::filesystem::path state;
   if (const char* xdg = std::getenv("XDG_STATE_HOME"); xdg && *xdg)
     state = xdg;
@@ -120,6 +148,21 @@ std::filesystem::path machine_directory() {
   else
     state = std::filesystem::temp_directory_path();
   return state / "velmora" / "machine";
+}
+
+bool machine_named() {
+  const char* dir = std::getenv("VELMORA_MACHINE");
+  return dir && *dir;
+}
+
+std::optional<std::string> machine_problem() {
+  try {
+    if (auto why = unwritable(machine_directory())) return why;
+    ensure_machine();
+    return std::nullopt;
+  } catch (const std::exception& e) {
+    return e.what();
+  }
 }
 
 bool machine_exists() {

@@ -53,11 +53,14 @@ sqlite3* open_locked(Connection& c) {
   const auto directory = machine_directory();
   if (c.db && c.directory == directory) return c.db;
   close_locked(c);
+  const auto file = (directory / kStoreFile).string();
+  // A machine that VELMORA_MACHINE names is created by init_machine only.
+  if (machine_named() && !detail::suppress_auto_create && !std::filesystem::exists(file))
+    throw StoreError(detail::missing_machine());
   std::error_code ec;
   std::filesystem::create_directories(directory, ec);
   if (ec) throw StoreError("cannot create machine directory " + directory.string() + ": " + ec.message());
   sqlite3* db = nullptr;
-  const auto file = (directory / kStoreFile).string();
   const int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
                                  nullptr);
   if (rc != SQLITE_OK) {
@@ -67,6 +70,8 @@ sqlite3* open_locked(Connection& c) {
   }
   sqlite3_busy_timeout(db, 10000);
   try {
+    // SQLite falls back to reading a store it may not write; every process writes.
+    if (sqlite3_db_readonly(db, "main") == 1) throw StoreError(detail::read_only_machine(file + " is read-only"));
     exec_sql(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;");
     exec_sql(db, detail::kSchema);
   } catch (...) {
@@ -89,7 +94,10 @@ Transaction::Transaction(Mode mode) {
     sqlite3* db = open_locked(c);
     exec_sql(db, mode == Mode::Write ? "BEGIN IMMEDIATE" : "BEGIN DEFERRED");
     if (!c.initialised && !detail::suppress_auto_create) {
-      if (!detail::initialised(*this)) detail::populate_default(*this);
+      if (!detail::initialised(*this)) {
+        if (machine_named()) throw StoreError(detail::missing_machine());
+        detail::populate_default(*this);
+      }
       c.initialised = true;
     }
   } catch (...) {

@@ -1,5 +1,6 @@
 // Private to the store: the schema and the hooks that create a machine on first use.
 #pragma once
+#include <string>
 #include <string_view>
 
 namespace sim {
@@ -33,5 +34,8 @@ inline constexpr std::string_view kWipe =
 extern thread_local bool suppress_auto_create;
 bool initialised(Transaction& tx);
 void populate_default(Transaction& tx);
+// The one-line errors for a machine that is not there or cannot be written.
+std::string missing_machine();
+std::string read_only_machine(const std::string& reason);
 
 }  // namespace sim::detail

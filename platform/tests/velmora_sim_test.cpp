@@ -3,6 +3,7 @@
 
 #include "platform/hid.h"
 #include "platform/registry.h"
+#include "sim/hardware.h"
 #include "sim/machine.h"
 #include "velmora_test/machine_test.h"
 
@@ -68,6 +69,35 @@ TEST_F(VelmoraSimTest, ErrorsSayWhyAndChangeNothing) {
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
   }
   EXPECT_EQ(sim::status(), before);
+}
+
+TEST_F(VelmoraSimTest, StatusShowsTheDisplays) {
+  ASSERT_EQ(run_program("velmora-sim", {"display", "rotate", "DISPLAY2", "90"}).exit_code, 0);
+  const auto r = run_program("velmora-sim", {"status"});
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_NE(r.out.find("display   \\\\.\\DISPLAY1 1920x1080+0+0, rotated 0, primary\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("display   \\\\.\\DISPLAY2 1280x1024-1280+0, rotated 90\n"), std::string::npos) << r.out;
+  const auto status = nlohmann::json::parse(run_program("velmora-sim", {"status", "--json"}).out);
+  EXPECT_EQ(status["displays"]["monitors"][1]["orientation"], 90);
+}
+
+TEST_F(VelmoraSimTest, SerialPanelsGoToTheAskedOrTheLowestFreePort) {
+  const auto plug_serial = [](std::vector<std::string> extra) {
+    std::vector<std::string> args{"plug", "resistive", "--bus", "rs232"};
+    args.insert(args.end(), extra.begin(), extra.end());
+    const auto r = run_program("velmora-sim", args);
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    const auto record = sim::hardware::record(r.out.substr(0, r.out.find('\n')));
+    return record ? (*record)["port"].get<std::string>() : std::string("none");
+  };
+  EXPECT_EQ(plug_serial({}), "COM2");  // the demo panel is on COM1
+  EXPECT_EQ(plug_serial({"--port", "com5"}), "COM5");
+  EXPECT_EQ(plug_serial({}), "COM3");
+  std::string demo_panel;
+  for (const auto& r : sim::hardware::records())
+    if (r.value("port", "") == "COM1") demo_panel = r["id"];
+  ASSERT_EQ(run_program("velmora-sim", {"unplug", demo_panel}).exit_code, 0);
+  EXPECT_EQ(plug_serial({}), "COM1");
 }
 
 TEST_F(VelmoraSimTest, MissingMachineIsAnError) {

@@ -1,5 +1,7 @@
 #include "velmora_test/machine_test.h"
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <stdexcept>
 
@@ -37,6 +39,13 @@ void MachineTest::TearDown() {
 void MachineTest::reinit(const nlohmann::json& profile) {
   sim::init_machine(profile, true);
   mark_events();
+}
+
+void MachineTest::set_machine_writable(bool writable) {
+  sim::close_store();
+  for (const auto& entry : std::filesystem::directory_iterator(dir_))
+    if (entry.is_regular_file()) ::chmod(entry.path().c_str(), writable ? 0600 : 0444);
+  ::chmod(dir_.c_str(), writable ? 0700 : 0555);
 }
 
 std::string MachineTest::plug(const nlohmann::json& entry) { return sim::hardware::plug(entry); }

@@ -30,18 +30,18 @@ std::filesystem::path bin_dir() {
   return dir && *dir ? std::filesystem::path(dir) : std::filesystem::current_path();
 }
 
-RunResult run_program(const std::string& program, const std::vector<std::string>& args) {
-  const auto path = (bin_dir() / program).string();
+namespace {
+
+RunResult spawn(const std::string& path, const std::vector<std::string>& words) {
   // Named per run, so that threads may run programs side by side.
   static std::atomic<int> runs{0};
   const std::string name = "velmora-run-" + std::to_string(::getpid()) + "-" + std::to_string(runs++);
   const auto out_file = std::filesystem::temp_directory_path() / (name + ".out");
   const auto err_file = std::filesystem::temp_directory_path() / (name + ".err");
 
-  std::vector<std::string> words{path};
-  words.insert(words.end(), args.begin(), args.end());
+  std::vector<std::string> copy = words;
   std::vector<char*> argv;
-  for (auto& w : words) argv.push_back(w.data());
+  for (auto& w : copy) argv.push_back(w.data());
   argv.push_back(nullptr);
 
   posix_spawn_file_actions_t actions;
@@ -65,6 +65,23 @@ RunResult run_program(const std::string& program, const std::vector<std::string>
   std::filesystem::remove(out_file, ec);
   std::filesystem::remove(err_file, ec);
   return result;
+}
+
+}  // namespace
+
+RunResult run_program(const std::string& program, const std::vector<std::string>& args) {
+  const auto path = (bin_dir() / program).string();
+  std::vector<std::string> words{path};
+  words.insert(words.end(), args.begin(), args.end());
+  return spawn(path, words);
+}
+
+RunResult run_program_unprivileged(const std::string& program, const std::vector<std::string>& args) {
+  if (::geteuid() != 0) return run_program(program, args);
+  const std::string setpriv = "/usr/bin/setpriv";
+  std::vector<std::string> words{setpriv, "--reuid=65534", "--regid=65534", "--clear-groups", (bin_dir() / program).string()};
+  words.insert(words.end(), args.begin(), args.end());
+  return spawn(setpriv, words);
 }
 
 }  // namespace velmora_test

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include <platform/devices.h>
+#include <platform/startup.h>
 
 namespace {
 
@@ -25,6 +26,7 @@ bool beep_device_present() {
 }  // namespace
 
 int main() {
+  if (const int code = platform::require_machine("beepcheck")) return code;
   if (!beep_device_present()) {
     std::fputs("There is no touch panel beep.\n", stdout);
     return 0;

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "checks.h"
+#include "platform/startup.h"
 #include "time_limit.h"
 
 namespace {
@@ -15,6 +16,7 @@ constexpr int kExitCode = 1;
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (const int code = platform::require_machine("capcheck")) return code;
   using capcheck::Mode;
   const Mode mode = argc > 1 ? capcheck::parse_mode(argv[1]) : Mode::None;
   capcheck::initialise(mode);

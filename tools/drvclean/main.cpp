@@ -3,8 +3,10 @@
 // 2 resistive RS-232, 4 PCT ("0" does nothing). mode: "remove" removes
 // packages older than those beside the program, "force" removes them all.
 #include "cleanup.h"
+#include "platform/startup.h"
 
 int main(int argc, char** argv) {
+  if (const int code = platform::require_machine("drvclean")) return code;
   if (argc < 3) {
     drvclean::initialise_libraries();
     return 1;

@@ -3,9 +3,11 @@
 // leaves "./filter.txt" when it is, and exits with 0 then, else with 1.
 #include <cstdio>
 
+#include "platform/startup.h"
 #include "reslib/reslib.h"
 
 int main() {
+  if (const int code = platform::require_machine("resfiltcheck")) return code;
   InitialReslib(0, -1);
   if (GetTouchPanels() == 0) {
     std::fputs("There is no touch panel.\n", stdout);

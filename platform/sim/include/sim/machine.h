@@ -14,6 +14,13 @@ namespace sim {
 std::filesystem::path machine_directory();
 // True when the machine directory holds an initialised store.
 bool machine_exists();
+// True when VELMORA_MACHINE names the machine. Only init_machine creates a
+// named machine; the per-user default is created from `demo` on first use.
+bool machine_named();
+// Why programs cannot use the machine, as one line: it is missing, or the user
+// cannot write it; nullopt when they can. Creates the default machine when it
+// is not there yet.
+std::optional<std::string> machine_problem();
 
 // Names of the profiles compiled into the library.
 std::vector<std::string> builtin_profiles();

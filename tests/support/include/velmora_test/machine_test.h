@@ -30,6 +30,9 @@ struct RunResult {
 // Runs a program built into ${VELMORA_BIN_DIR} (by name, e.g. "velmora-sim")
 // as a child process against the current machine; waits for it.
 RunResult run_program(const std::string& program, const std::vector<std::string>& args);
+// The same as a user whose rights the file modes decide (nobody, when the
+// tests run as root, whom they do not hold back).
+RunResult run_program_unprivileged(const std::string& program, const std::vector<std::string>& args);
 std::filesystem::path bin_dir();
 
 nlohmann::json builtin_profile(const std::string& name);
@@ -48,6 +51,9 @@ class MachineTest : public ::testing::Test {
   std::string plug(const nlohmann::json& entry);
 
   const std::filesystem::path& machine_dir() const { return dir_; }
+  // Takes the write permission on the machine's folder and files away, or
+  // gives it back (for programs run with run_program_unprivileged).
+  void set_machine_writable(bool writable);
 
   // Events logged since the test started (or since the last mark_events()).
   std::vector<sim::Event> events(std::string_view kind = {}) const;
