@@ -1,15 +1,18 @@
 #!/usr/bin/env bash
-# Installs dependencies, builds, and runs the settings program Velmora on the
-# default simulated machine (or the one VELMORA_MACHINE names). On a desktop
-# it opens the main window; without a display it runs offscreen until the
-# first device list is shown, saves the main window as a PNG and says where.
+# Installs dependencies, builds what it runs, and runs the settings program
+# Velmora on the default simulated machine (made from the demo profile on first
+# use) or on the one VELMORA_MACHINE names. On a desktop it opens the main
+# window; without a display it runs offscreen until the first device list is
+# shown, saves the main window as a PNG and says where.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/install-deps.sh"
-"$root/scripts/build.sh" "$root/build"
+# Velmora and what it starts: the mapping tool, the filter-driver installer and
+# the machine's own programs; velmora-sim to make or inspect a machine; the
+# shipped resources. The tests are left to scripts/test.sh.
+VELMORA_TARGETS="Velmora capscreenmap capfltsetup velmora-simprog velmora-sim velmora_resources" \
+  "$root/scripts/build.sh" "$root/build"
 bin="$root/build/bin"
-# The default machine is made from the demo profile the first time.
-"$bin/velmora-sim" status >/dev/null 2>&1 || "$bin/velmora-sim" init --profile demo >/dev/null
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   exec "$bin/Velmora"
 fi

@@ -1,19 +1,42 @@
-// The caplib exports that `capctl call` can reach: each takes integer
-// arguments and gives an integer (printed as a number) or a text.
+// The caplib exports that `capctl call` reaches: every export of integer
+// arguments (or none), with what its arguments are and what its result means.
 #pragma once
 #include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "numbers.h"
+
 namespace capctl {
 
+struct Param {
+  const char* name;
+  Range range;
+  bool controller = false;  // a controller index: also below the controller count
+  bool text = false;        // taken as it is
+};
+
+// Which results of an export mean that it failed.
+enum class Failure { None, Zero, Negative, NoMatch };
+
+struct Outcome {
+  long long result = 0;  // the export's own result
+  std::string text;      // what to print
+};
+
 struct Export {
-  std::size_t arity = 0;
-  // Calls the export with exactly `arity` arguments; returns what to print.
-  std::function<std::string(const std::vector<long>&)> call;
+  std::vector<Param> params;
+  Failure failure = Failure::None;
+  const char* result = "";  // what the result means, for `call --list`
+  // Calls the export with one checked word per parameter.
+  std::function<Outcome(const std::vector<std::string>&)> call;
 };
 
 const std::map<std::string, Export>& exports();
+
+bool failed(Failure failure, long long result);
+// "SendFlip index value".
+std::string usage(const std::string& name, const Export& e);
 
 }  // namespace capctl

@@ -3,8 +3,9 @@
 
 namespace capctl {
 
-// One line per controller: index, name, vendor and product id, protocol
-// class, firmware text and XML ids (read from the controller).
-void list_controllers(std::ostream& out);
+// Every controller: index, name, vendor and product id, protocol class,
+// firmware text and XML ids (read from the controller); one line each, or a
+// JSON array of objects.
+void list_controllers(bool json, std::ostream& out);
 
 }  // namespace capctl

@@ -1,17 +1,37 @@
-// `capctl get` and `capctl set`: one controller setting by its friendly name.
+// `capctl get` and `capctl set`: controller settings by their friendly names.
 #pragma once
 #include <ostream>
 #include <string>
+#include <vector>
+
+#include "numbers.h"
 
 namespace capctl {
 
-// Both load the controller's set as the settings program does (registry
-// first, then flash) and print the value, or the setter's result. Exit code 0,
-// or 2 with a message for an unknown setting.
-int get_setting(const std::string& name, int index, std::ostream& out, std::ostream& err);
-int set_setting(const std::string& name, int index, long value, std::ostream& out, std::ostream& err);
+struct Setting {
+  const char* name;
+  const char* meaning;  // for the help: what the values mean
+  Range range;
+  unsigned (*get)(int index);
+  int (*set)(int index, int value);
+};
 
-// "digitizer, beep, ..." for help texts.
-std::string setting_names();
+// In the order `get all` prints them.
+const std::vector<Setting>& settings();
+// Throws a bad-invocation Error naming the word and the settings.
+const Setting& find_setting(const std::string& name);
+
+// The setting of that name, or every setting for "all".
+std::vector<const Setting*> choose_settings(const std::string& name);
+
+// Prints one setting's value, or several as "name value" lines; as a JSON
+// object with `json`. One load of the controller's set.
+void get_settings(const std::vector<const Setting*>& chosen, int index, bool json, std::ostream& out);
+// Prints the setter's result: 1 changed, 0 when the setting already held the
+// value. Throws a failure Error when the setter fails.
+void set_setting(const Setting& setting, int index, long long value, std::ostream& out);
+
+// One line per setting with its range and meaning.
+std::string settings_help();
 
 }  // namespace capctl

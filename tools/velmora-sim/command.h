@@ -12,8 +12,13 @@ namespace velmora_sim {
 struct CommandError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
+// The machine is missing or cannot be written.
+struct MachineError : CommandError {
+  using CommandError::CommandError;
+};
 
-// Fails unless the machine exists (every command but init works on an existing one).
+// Fails unless the machine exists and can be written (every command but init
+// works on an existing one). Creates the per-user default machine on first use.
 void require_machine();
 
 void add_machine_commands(CLI::App& app);   // init, status, log

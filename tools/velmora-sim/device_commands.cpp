@@ -97,10 +97,11 @@ void add_device_commands(CLI::App& app) {
                       "Comma-separated: vendor,digitizer,mouse,configuration,pen (in list order)");
   pct_cmd->callback([] { plug(pct_entry(pct)); });
 
-  static std::string bus, res_name, sensor;
+  static std::string bus, port, res_name, sensor;
   static bool filter = false;
   auto* res_cmd = plug_cmd->add_subcommand("resistive", "A resistive controller");
   res_cmd->add_option("--bus", bus, "usb or rs232")->required();
+  res_cmd->add_option("--port", port, "rs232: COM1 to COM256 (default: the lowest free port)");
   res_cmd->add_option("--name", res_name, "Controller name");
   res_cmd->add_option("--sensor", sensor, "Sensor type, 81..86");
   res_cmd->add_flag("--filter", filter, "With the resistive filter driver installed");
@@ -109,7 +110,12 @@ void add_device_commands(CLI::App& app) {
     if (!res_name.empty()) controller["name"] = res_name;
     if (!sensor.empty()) controller["sensor"] = sensor;
     controller["filter"] = filter;
-    plug(json{{"kind", "resistive"}, {"bus", bus}, {"controller", controller}});
+    json entry{{"kind", "resistive"}, {"bus", bus}, {"controller", controller}};
+    if (!port.empty()) {
+      if (bus != "rs232") throw CommandError("--port is for --bus rs232");
+      entry["port"] = port;
+    }
+    plug(entry);
     if (filter) sim::control::set_driver_installed("ResFilt", true);
   });
 

@@ -48,7 +48,7 @@ void add_display_layout_commands(CLI::App& app) {
   static std::string display;
   static int degrees = 0;
   rotate_cmd->add_option("display", display, "DISPLAY2, \\\\.\\DISPLAY2 or 2")->required();
-  rotate_cmd->add_option("degrees", degrees, "0, 90, 180 or 270")->required();
+  rotate_cmd->add_option("degrees", degrees, "0, 90, 180 or 270")->required()->check(CLI::IsMember({0, 90, 180, 270}));
   rotate_cmd->callback([] { change([] { sim::displays::rotate(display, degrees); }); });
 
   auto* vendor_cmd = display_cmd->add_subcommand("vendor", "Make a vendor display library present or absent");

@@ -1,4 +1,5 @@
 // init, status, log.
+#include <cstdio>
 #include <iostream>
 
 #include "command.h"
@@ -17,12 +18,25 @@ void init(const std::string& profile_name, bool force) {
   std::cout << "machine created at " << sim::machine_directory().string() << "\n";
 }
 
+// "\\.\DISPLAY2 1280x1024-1280+0, rotated 90, primary": the geometry as `display layout` takes it.
+std::string describe_monitor(const nlohmann::json& m) {
+  const auto& r = m.value("rect", nlohmann::json::array({0, 0, 0, 0}));
+  const int left = r[0], top = r[1], right = r[2], bottom = r[3];
+  char geometry[64];
+  std::snprintf(geometry, sizeof geometry, "%dx%d%+d%+d", right - left, bottom - top, left, top);
+  return m.value("device_name", "?") + " " + geometry + ", rotated " + std::to_string(m.value("orientation", 0)) +
+         (m.value("primary", false) ? ", primary" : "");
+}
+
 void print_status(const nlohmann::json& s) {
   std::cout << "machine   " << s["directory"].get<std::string>() << " (profile " << s["profile"].dump() << ")\n";
   const auto& os = s["os"];
   std::cout << "os        " << os.value("major", 0) << "." << os.value("minor", 0) << " build " << os.value("build", 0)
             << ", language " << os.value("language", 0) << ", code page " << os.value("code_page", 0)
             << (os.value("extended_version_fails", false) ? ", extended version query fails" : "") << "\n";
+  const auto& displays = s["displays"];
+  if (displays.is_object() && displays.contains("monitors"))
+    for (const auto& m : displays["monitors"]) std::cout << "display   " << describe_monitor(m) << "\n";
   for (const auto& w : s["windows"])
     std::cout << "window    " << w["title"].get<std::string>() << " (class " << w["class"].get<std::string>() << ")\n";
   for (const auto& [name, on] : s["drivers"].items()) std::cout << "driver    " << name << "\n";

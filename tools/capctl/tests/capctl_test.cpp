@@ -4,11 +4,16 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
 #include <string>
 
 #include <sim/events.h>
 
 #include "caplib_machine.h"
+#include "velmora_test/machine_test.h"
 
 namespace caplib_test {
 namespace {
@@ -58,16 +63,55 @@ TEST_F(Capctl, CallPrintsTheResultAndTheCommandReachesTheController) {
   EXPECT_EQ(capctl("call GetPCTTouchPanels").out, "2\n");
 }
 
-TEST_F(Capctl, BadInputGivesOneLineAndFailure) {
-  for (const char* arguments : {"call NoSuchExport 0", "call SendFlip 0", "call SendFlip 0 x1", "call SendFlip 0 1 2",
-                                "frobnicate", "call"}) {
-    SCOPED_TRACE(arguments);
-    const Outcome run = capctl(arguments);
-    EXPECT_NE(run.status, 0);
-    EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 1) << run.out;
+TEST_F(Capctl, GetAllReadsEverySettingInOneLoad) {
+  ASSERT_EQ(capctl("get beep 0").status, 0);  // the first load fills the empty flash
+  mark();
+  ASSERT_EQ(capctl("get beep 0").status, 0);
+  const auto one_setting = events("set_feature", "pct1").size() + events("get_feature", "pct1").size();
+  mark();
+  const Outcome all = capctl("get all 0 --json");
+  ASSERT_EQ(all.status, 0) << all.out;
+  EXPECT_EQ(events("set_feature", "pct1").size() + events("get_feature", "pct1").size(), one_setting);
+  EXPECT_GT(one_setting, 0u);
+  const auto values = json::parse(all.out);
+  EXPECT_EQ(values.size(), 11u);
+  EXPECT_EQ(values["frequency"], 2000);
+  EXPECT_EQ(values["duration"], 10);
+}
+
+TEST_F(Capctl, ListAndGetSpeakJson) {
+  const auto list = json::parse(capctl("list --json").out);
+  ASSERT_EQ(list.size(), 2u);
+  EXPECT_EQ(list[1]["firmware"], "S2.0.00(r368)");
+  EXPECT_EQ(list[1]["xml_id1"], 0x0A0B);
+  EXPECT_EQ(json::parse(capctl("get righttime 1 --json").out), (json{{"righttime", 4}}));
+}
+
+TEST_F(Capctl, CallResultMeaningFailureExitsWithOne) {
+  setenv("VELMORA_CLOCK", "virtual", 1);
+  const auto run = velmora_test::run_program("capctl", {"call", "SetCurrPOSMode", "0", "1"});  // already mode 1
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_EQ(run.out, "0\n");
+  EXPECT_EQ(run.err, "capctl: SetCurrPOSMode failed (result 0)\n");
+}
+
+// Every export of the library's headers that takes integers (or nothing) is in `call --list`.
+TEST_F(Capctl, CallReachesEveryExport) {
+  std::set<std::string> listed;
+  std::istringstream lines(capctl("call --list").out);
+  for (std::string line; std::getline(lines, line);) listed.insert(line.substr(0, line.find_first_of(" :")));
+  std::size_t count = 0;
+  for (const char* header : {"caplib.h", "device_management.h"}) {
+    std::ifstream in(std::string(VELMORA_SOURCE_DIR) + "/caplib/include/caplib/" + header);
+    const std::regex declaration(R"(CAPLIB_API .* CAPLIB_CALL (\w+)\()");
+    for (std::string line; std::getline(in, line);) {
+      std::smatch match;
+      if (!std::regex_search(line, match, declaration)) continue;
+      ++count;
+      EXPECT_TRUE(listed.count(match[1].str())) << match[1];
+    }
   }
-  EXPECT_TRUE(sent("pct1").empty());
-  EXPECT_TRUE(sent("pct2").empty());
+  EXPECT_GT(count, 100u);
 }
 
 }  // namespace

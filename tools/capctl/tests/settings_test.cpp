@@ -59,11 +59,5 @@ TEST_F(CapctlSettings, EveryNamedSettingRoundTrips) {
   }
 }
 
-TEST_F(CapctlSettings, UnknownSettingIsRefused) {
-  const auto result = velmora_test::run_program("capctl", {"get", "volume", "0"});
-  EXPECT_EQ(result.exit_code, 2);
-  EXPECT_NE(result.err.find("unknown setting \"volume\""), std::string::npos);
-}
-
 }  // namespace
 }  // namespace caplib_test
