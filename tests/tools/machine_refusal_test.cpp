@@ -51,4 +51,18 @@ TEST_F(MachineRefusal, MachineTheUserCannotWrite) {
   EXPECT_EQ(sim::last_event_seq(), before);
 }
 
+TEST_F(MachineRefusal, DefaultMachineIsMadeFromDemoOnFirstUse) {
+  const auto state = machine_dir() / "state";
+  const char* old_state = std::getenv("XDG_STATE_HOME");
+  const std::string kept = old_state ? old_state : "";
+  ::unsetenv("VELMORA_MACHINE");
+  ::setenv("XDG_STATE_HOME", state.c_str(), 1);
+  const auto r = velmora_test::run_program("capctl", {"list"});
+  old_state ? ::setenv("XDG_STATE_HOME", kept.c_str(), 1) : ::unsetenv("XDG_STATE_HOME");
+  ::setenv("VELMORA_MACHINE", machine_dir().c_str(), 1);
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 2) << r.out;  // the demo's two PCT controllers
+  EXPECT_TRUE(std::filesystem::exists(state / "velmora" / "machine" / "machine.db"));
+}
+
 }  // namespace
