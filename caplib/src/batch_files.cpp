@@ -11,7 +11,9 @@
 
 namespace caplib {
 
-bool safe_batch_argument(std::string_view id) { return id.find_first_of("\"%^|<>\r\n") == std::string_view::npos; }
+bool safe_batch_argument(std::string_view id) {
+  return id.find_first_of("\"%^|<>\r\n") == std::string_view::npos && !id.ends_with('\\');
+}
 
 std::vector<std::string> batch_lines(std::string_view pattern, const std::vector<std::string>& ids) {
   std::vector<std::string> lines;

@@ -8,7 +8,8 @@
 namespace caplib {
 
 // Whether a device-reported id can stand in a batch line: quotes, "%", "^",
-// "|", "<", ">" and line breaks could change what the line does.
+// "|", "<", ">" and line breaks could change what the line does, and a final
+// backslash would escape the quote that closes the id's argument.
 bool safe_batch_argument(std::string_view id);
 
 // Lines from a pattern with one "%s" and ids; unsafe ids give no line.

@@ -102,8 +102,10 @@ DoubleClick read_double_click(const std::filesystem::path& file) {
 }
 
 std::string pen_down_file_name(const std::filesystem::path& file, const std::string& program_directory) {
-  return program_directory +
+  std::string path = program_directory +
          platform::os::to_ansi(platform::profile::read_string(file, L"TouchInfo", L"SoundFile", L"DownSound.wav"));
+  if (path.size() > kPathChars - 1) path.resize(kPathChars - 1);
+  return path;
 }
 
 }  // namespace caplib

@@ -28,7 +28,11 @@ struct DoubleClick {
 };
 DoubleClick read_double_click(const std::filesystem::path& file);
 
-// The program directory followed by the "TouchInfo"/"SoundFile" value.
+// A path with its terminating zero, as callers size their buffers.
+inline constexpr std::size_t kPathChars = 260;
+// The program directory followed by the "TouchInfo"/"SoundFile" value, cut to
+// kPathChars - 1 characters: GetPenDownFileName's caller gives a buffer of no
+// stated size, and the file may hold a value of any length.
 std::string pen_down_file_name(const std::filesystem::path& file, const std::string& program_directory);
 
 }  // namespace caplib

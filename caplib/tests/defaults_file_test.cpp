@@ -105,6 +105,11 @@ TEST_F(DefaultsFile, PenDownFileNameFollowsTheProgramDirectory) {
   EXPECT_EQ(pen_down_file_name(file_, "/opt/velmora/"), "/opt/velmora/DownSound.wav");
   write("[TouchInfo]\nSoundFile=click.wav\n");
   EXPECT_EQ(pen_down_file_name(file_, "/opt/velmora/"), "/opt/velmora/click.wav");
+  // Whatever the file says, the path fits a path buffer with its zero.
+  write("[TouchInfo]\nSoundFile=" + std::string(5000, 'x') + "\n");
+  const std::string path = pen_down_file_name(file_, "/opt/velmora/");
+  EXPECT_EQ(path.size(), kPathChars - 1);
+  EXPECT_TRUE(path.starts_with("/opt/velmora/xxx"));
 }
 
 }  // namespace

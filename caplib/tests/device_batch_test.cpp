@@ -71,9 +71,13 @@ TEST_F(DeviceMachine, MouseRemovalFileNamesEachMouseOnceAndRescanBringsThemBack)
 TEST(BatchLines, IdsThatCouldChangeTheLineAreNeverWritten) {
   const std::vector<std::string> ids = {"USB\\VID_2575&PID_0101",  "USB\\VID\"&calc&\"",  "USB\\%PATH%",
                                         "USB\\VID^2575",           "USB\\VID|more",       "USB\\VID<in",
-                                        "USB\\VID>out",            "USB\\VID\r\nformat c:", "USB\\VID\nrescan"};
+                                        "USB\\VID>out",            "USB\\VID\r\nformat c:", "USB\\VID\nrescan",
+                                        // Before a closing quote a backslash escapes it and the word runs on.
+                                        "USB\\VID_2575\\"};
   EXPECT_EQ(caplib::batch_lines("Devcon.exe disable \"%s*\"", ids),
             std::vector<std::string>{"Devcon.exe disable \"USB\\VID_2575&PID_0101*\""});
+  EXPECT_EQ(caplib::batch_lines("Devcon.exe remove \"%s\"", ids),
+            std::vector<std::string>{"Devcon.exe remove \"USB\\VID_2575&PID_0101\""});
 }
 
 }  // namespace
