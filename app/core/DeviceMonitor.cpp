@@ -1,5 +1,6 @@
 #include "DeviceMonitor.h"
 
+#include <atomic>
 #include <thread>
 
 #include "AppState.h"
@@ -111,11 +112,22 @@ void DeviceMonitor::UpdateDeviceList(int total) {
   DevNum = total;
 }
 
+namespace {
+std::atomic<int> running_monitors{0};
+}  // namespace
+
 void InitDeviceChange(std::shared_ptr<MonitorWindows> windows) {
-  std::thread([windows] {
-    DeviceMonitor monitor(*windows);
-    monitor.Start();
-    while (auto pause = monitor.RunPass())
-      if (*pause) platform::os::sleep_ms(*pause);
+  ++running_monitors;
+  std::thread([windows]() mutable {
+    {
+      DeviceMonitor monitor(*windows);
+      monitor.Start();
+      while (auto pause = monitor.RunPass())
+        if (*pause) platform::os::sleep_ms(*pause);
+    }
+    windows.reset();
+    --running_monitors;
   }).detach();
 }
+
+int RunningMonitorThreads() { return running_monitors; }

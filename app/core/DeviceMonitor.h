@@ -52,3 +52,5 @@ class DeviceMonitor {
 // platform clock between them. Nobody joins it; it ends with StopMonitor or
 // the process, so it shares ownership of what it calls.
 void InitDeviceChange(std::shared_ptr<MonitorWindows> windows);
+// Monitor threads that have not ended yet (after StopMonitor, they end within a pass).
+int RunningMonitorThreads();

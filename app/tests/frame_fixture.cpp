@@ -36,14 +36,16 @@ void FrameTest::TearDown() {
   MachineTest::TearDown();
 }
 
-void FrameTest::StartProgram() {
+void FrameTest::StartProgram(bool monitor_thread) {
   app = std::make_unique<CTestListApp>();
   ASSERT_TRUE(app->Start());
-  dlg = std::make_unique<CTestListDlg>(false);
+  dlg = std::make_unique<CTestListDlg>(monitor_thread);
   ASSERT_TRUE(dlg->Create(nullptr)) << dlg->LastError();
   dlg->ShowWindow(true);
-  monitor = std::make_unique<DeviceMonitor>(*dlg->MonitorLink());
-  monitor->Start();
+  if (!monitor_thread) {
+    monitor = std::make_unique<DeviceMonitor>(*dlg->MonitorLink());
+    monitor->Start();
+  }
   ui::PumpMessages();
 }
 

@@ -16,8 +16,9 @@ class FrameTest : public velmora_test::MachineTest {
   void SetUp() override;
   void TearDown() override;
 
-  // Starts the program and creates its main window (no monitor thread).
-  void StartProgram();
+  // Starts the program and creates its main window; the monitor runs as the
+  // test's passes, or as the program's own thread.
+  void StartProgram(bool monitor_thread = false);
   // One monitor pass; its pause, or nullopt when the monitor stopped.
   std::optional<std::uint32_t> Pass();
   // Passes, each followed by its pause, until one ends a complete pass.
