@@ -11,6 +11,7 @@ PACKAGES=(
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core fonts-wqy-microhei
+  clang libclang-rt-dev  # the fuzz targets (libFuzzer with ASan and UBSan)
 )
 if [ "${1:-}" = "--windows" ]; then
   # The posix thread model: the win32 one has no std::mutex or std::thread.

@@ -5,6 +5,10 @@
 
 namespace caplib {
 
-void trace(const char* format, ...) __attribute__((format(gnu_printf, 1, 2)));
+#ifdef __clang__
+void trace(const char* format, ...) __attribute__((format(printf, 1, 2)));
+#else
+void trace(const char* format, ...) __attribute__((format(gnu_printf, 1, 2)));  // MinGW: the C99 formats
+#endif
 
 }  // namespace caplib
