@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <system_error>
 
 #include "platform/sync.h"
 
@@ -34,8 +35,8 @@ TEST(Win32Process, AProgramThatDoesNotExistIsNotStarted) {
 
 TEST(Win32Process, BatchFilesRunInTheirOwnFolder) {
   const std::filesystem::path folder = std::filesystem::absolute("batch folder");
-  std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);
+  std::filesystem::remove(folder / "marker.txt");
   std::ofstream(folder / "run it.bat") << "@echo off\r\necho done> marker.txt\r\nexit 5\r\n";
   EXPECT_EQ(process::run_batch(folder / "run it.bat"), 0) << "the wait's result, not the batch's exit code";
   std::ifstream marker(folder / "marker.txt");
@@ -43,7 +44,10 @@ TEST(Win32Process, BatchFilesRunInTheirOwnFolder) {
   std::getline(marker, text);
   EXPECT_EQ(text, "done");
   marker.close();
-  std::filesystem::remove_all(folder);
+  // Wine may let go of the ended shell's current folder a little later; a
+  // folder left behind is reused by the next run.
+  std::error_code ignored;
+  std::filesystem::remove_all(folder, ignored);
 }
 
 TEST(Win32Process, TheOwnProgramIsKnown) {
