@@ -19,7 +19,7 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
 fi
 # A running server and one finished program first: otherwise the first test
 # can hang on Wine's background services holding its output pipes.
-wineserver -p
+wineserver -p >/dev/null 2>&1
 trap 'wineserver -k 2>/dev/null || true' EXIT
 wine cmd /c exit >/dev/null 2>&1
 status=0
