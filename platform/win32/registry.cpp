@@ -9,10 +9,15 @@
 namespace platform::registry {
 namespace {
 
+// Paths are relative to the hive; Windows refuses one that starts with a
+// backslash, and so does this backend, whatever the system below says.
+bool bad_path(std::string_view path) { return path.starts_with('\\'); }
+
 class Key {
  public:
   Key(std::string_view path, REGSAM access) {
-    status_ = RegOpenKeyExA(HKEY_LOCAL_MACHINE, std::string(path).c_str(), 0, access, &key_);
+    status_ = bad_path(path) ? ERROR_BAD_PATHNAME
+                             : RegOpenKeyExA(HKEY_LOCAL_MACHINE, std::string(path).c_str(), 0, access, &key_);
   }
   ~Key() {
     if (status_ == ERROR_SUCCESS) RegCloseKey(key_);
@@ -62,6 +67,7 @@ Type type_of(DWORD type) {
 Status open_key(std::string_view key) { return key_status(Key(key, KEY_READ).status()); }
 
 Status create_key(std::string_view key) {
+  if (bad_path(key)) return Status::BadPath;
   HKEY created = nullptr;
   const LSTATUS error = RegCreateKeyExA(HKEY_LOCAL_MACHINE, std::string(key).c_str(), 0, nullptr, 0,
                                        KEY_READ | KEY_WRITE, nullptr, &created, nullptr);
@@ -152,6 +158,7 @@ Status delete_value(std::string_view key, std::string_view name) {
 }
 
 Status delete_key(std::string_view key) {
+  if (bad_path(key)) return Status::BadPath;
   const std::wstring path = win32::wide(key);
   const LSTATUS error = RegDeleteTreeW(HKEY_LOCAL_MACHINE, path.c_str());
   if (error != ERROR_SUCCESS) return key_status(error);

@@ -27,6 +27,26 @@ TEST_F(Win32Registry, MissingKeysAndValuesAreTold) {
   EXPECT_FALSE(reg::value_names(key + "\\Absent"));
 }
 
+TEST_F(Win32Registry, PathsFromTheRootAreRefused) {
+  EXPECT_EQ(reg::open_key("\\" + key), Status::BadPath);
+  EXPECT_EQ(reg::create_key("\\SOFTWARE\\VelmoraTest\\Rooted"), Status::BadPath);
+  EXPECT_EQ(reg::set_dword("\\" + key, "x", 1), Status::BadPath);
+  EXPECT_EQ(reg::query("\\" + key, "x").status, Status::BadPath);
+  EXPECT_EQ(reg::delete_key("\\" + key), Status::BadPath);
+  EXPECT_EQ(reg::open_key(key), Status::Ok);
+}
+
+TEST_F(Win32Registry, AWriteUnderAnotherCaseKeepsTheStoredNameAndEmptyValuesExist) {
+  ASSERT_EQ(reg::set_dword(key, "MixedCase", 1), Status::Ok);
+  ASSERT_EQ(reg::set_dword(key, "MIXEDCASE", 2), Status::Ok);
+  EXPECT_EQ(reg::value_names(key), std::vector<std::string>{"MixedCase"});
+  EXPECT_EQ(reg::get_dword(key, "mixedcase"), 2u);
+  ASSERT_EQ(reg::set(key, "Empty", reg::Type::Binary, {}), Status::Ok);
+  const auto empty = reg::query(key, "Empty");
+  EXPECT_EQ(empty.status, Status::Ok);
+  EXPECT_TRUE(empty.value.data.empty());
+}
+
 TEST_F(Win32Registry, ValuesKeepTheirTypeAndBytes) {
   const std::array<std::uint8_t, 5> blob{1, 0, 255, 7, 9};
   ASSERT_EQ(reg::set(key, "Blob", reg::Type::Binary, blob), Status::Ok);

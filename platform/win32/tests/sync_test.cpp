@@ -41,6 +41,25 @@ TEST(Win32Sync, EventsAreManualResetAndSharedByName) {
   signaller.join();
 }
 
+TEST(Win32Sync, AWaitableMutexIsTakenInTurnByThreads) {
+  int counter = 0;
+  auto work = [&] {
+    auto own = sync::WaitableMutex::open("Global\\VelmoraTestTurns");
+    ASSERT_TRUE(own);
+    for (int i = 0; i < 200; ++i) {
+      ASSERT_TRUE(own->lock());
+      const int seen = counter;
+      std::this_thread::yield();
+      counter = seen + 1;
+      own->unlock();
+    }
+  };
+  std::thread a(work), b(work);
+  a.join();
+  b.join();
+  EXPECT_EQ(counter, 400) << "no increment lost between the holders";
+}
+
 TEST(Win32Sync, AVirtualClockWaitPassesTheTimeOutAtOnce) {
   auto event = sync::Event::create("VelmoraTestVirtualEvent");
   ASSERT_TRUE(event);
