@@ -1,4 +1,4 @@
-// On Windows the suite runs on the PC itself, which is always there.
+// On Windows the machine is the one the program runs on: always there.
 #include "platform/startup.h"
 
 namespace platform {
