@@ -85,12 +85,35 @@ void MapWindow::CountDown() {
     Invalidate(true);
     return;
   }
-  countdown_ = kFirstCountdown;
-  countdown_text_ = std::to_wstring(kFirstCountdown);
+  RestartCountdown();
   if (current_display_ >= 1 && current_display_ <= displays_ - 1) ++current_display_;
   else if (current_display_ == displays_) current_display_ = 1;
   PostMessage(ui::WM_PAINT);
   MoveWindow(CurrentArea(), true);
+}
+
+void MapWindow::RestartCountdown() {
+  countdown_ = kFirstCountdown;
+  countdown_text_ = std::to_wstring(kFirstCountdown);
+}
+
+// The displays are read again: the walk covers the displays there are now, and
+// the window stands over its display's new rectangle, or over display 1 when
+// its own is gone.
+void MapWindow::OnDisplayChange() {
+  const int before = displays_;
+  displays_ = pct::Displays();
+  if (current_display_ > displays_) {
+    current_display_ = 1;
+    RestartCountdown();
+  }
+  if (displays_ > 1 && before <= 1) SetTimer(kWalkTimer, kWalkPeriodMs);
+  if (displays_ <= 1 && before > 1) {
+    KillTimer(kWalkTimer);
+    RestartCountdown();
+  }
+  MoveWindow(CurrentArea(), true);
+  Invalidate(true);
 }
 
 void MapWindow::ReadInput() {

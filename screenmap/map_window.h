@@ -39,6 +39,7 @@ class MapWindow : public ui::Window {
  protected:
   void OnPaint(ui::Canvas& canvas) override;
   void OnTimer(int id) override;
+  void OnDisplayChange() override;
   bool OnKeyDown(int vk) override;
   ui::LResult OnUserMessage(unsigned msg, ui::WParam wparam, ui::LParam lparam) override;
   void OnClose() override;
@@ -46,6 +47,7 @@ class MapWindow : public ui::Window {
 
  private:
   void CountDown();
+  void RestartCountdown();
   void ReadInput();
   void BindTouchedPanel(const platform::rawinput::Record& record);
   ui::Rect CurrentArea() const;

@@ -101,7 +101,7 @@ TEST_F(MainWindowTest, DeviceChangeWhileAToolRunsIsLeftToTheMonitor) {
   StartProgram();
   ToolRunning = 1;
   plug(Pct());
-  dlg->SendMessage(ui::WM_DEVICECHANGE);
+  ui::PumpMessages();  // the machine's change notice
   EXPECT_EQ(ReenumRequest, 1);
   EXPECT_EQ(pct::GetPCTTouchPanels(), 0) << "the window does not re-enumerate while the tool runs";
   EXPECT_EQ(Pass(), DeviceMonitor::kIdlePeriodMs) << "the monitor idles while the tool runs";
@@ -147,9 +147,10 @@ TEST_F(MainWindowTest, MainIconNamesTheWindowAndIsDrawnCentredWhenMinimised) {
 TEST_F(MainWindowTest, DisplayChangeRereadsTheScreensAndRepaintsTheInformationPages) {
   StartProgram();
   ui::PumpMessages();
-  sim::displays::rotate("1", 90);
+  const auto r = velmora_test::run_program("velmora-sim", {"display", "rotate", "1", "90"});
+  ASSERT_EQ(r.exit_code, 0) << r.err;
   EXPECT_EQ(pct::GetPCTScreenRotation(0), 0) << "the screens are read again only on the message";
-  dlg->SendMessage(ui::WM_DISPLAYCHANGE);
+  ui::PumpMessages();  // the machine's change notice
   EXPECT_EQ(pct::GetPCTScreenRotation(0), 1);
   EXPECT_TRUE(dlg->general.NeedsPaint());
   EXPECT_TRUE(dlg->pct_general.NeedsPaint());

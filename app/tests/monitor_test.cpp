@@ -28,7 +28,7 @@ TEST_F(MonitorTest, PlugsAPctControllerLaterAndShowsItsButtonAfterTheCheck) {
   EXPECT_EQ(Pass(), DeviceMonitor::kPassPeriodMs);
   EXPECT_TRUE(dlg->pm_devices.empty());
   plug(Pct());
-  dlg->SendMessage(ui::WM_DEVICECHANGE);
+  ui::PumpMessages();  // the machine's change notice
   PassesUntilPublished();
   EXPECT_EQ(RefreshDevices, 1);
   EXPECT_FALSE(dlg->message.IsShown());
@@ -42,11 +42,37 @@ TEST_F(MonitorTest, PlugsAPctControllerLaterAndShowsItsButtonAfterTheCheck) {
   EXPECT_EQ(RowTexts().size(), 3u);
 }
 
+// Another process plugs and unplugs while the program waits between passes:
+// the change notice makes the next pass see it, and the timer shows it.
+TEST_F(MonitorTest, PluggingAndUnpluggingByAnotherProcessAreFollowedWithinAPassAndTheTimer) {
+  StartProgram();
+  ASSERT_EQ(Pass(), DeviceMonitor::kPassPeriodMs);
+  const struct {
+    std::vector<std::string> args;
+    std::vector<std::wstring> buttons;
+  } steps[] = {
+      {{"plug", "pct"}, {L"PCTTOUCH0"}},
+      {{"plug", "pct", "--pid", "0C00"}, {L"PCTTOUCH0", L"PCTTOUCH1"}},
+      {{"unplug", "pct1"}, {L"PCTTOUCH1"}},
+      {{"unplug", "pct2"}, {}},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.args[0] + " " + step.args.back());
+    const auto r = velmora_test::run_program("velmora-sim", step.args);
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    RunFor(DeviceMonitor::kPassPeriodMs);  // the monitor's pause, with the window's messages
+    ASSERT_EQ(Pass(), DeviceMonitor::kPassPeriodMs);
+    EXPECT_EQ(RefreshDevices, 1) << "one pass publishes the change";
+    RunFor(1000);
+    EXPECT_EQ(ButtonTexts(), step.buttons);
+  }
+}
+
 TEST_F(MonitorTest, AControllerNeverReadyIsAcceptedAfterSixtyRetriesASecondApart) {
   StartProgram();
   Pass();
   plug(NeverReadyPct());
-  dlg->SendMessage(ui::WM_DEVICECHANGE);
+  ui::PumpMessages();  // the machine's change notice
   const auto start = platform::os::now_ms();
   for (int retry = 1; retry <= DeviceMonitor::kMaxPctChecks; ++retry) {
     ASSERT_EQ(Pass(), DeviceMonitor::kRetryPeriodMs) << "retry " << retry;
@@ -70,7 +96,7 @@ TEST_F(MonitorTest, AControllerNeverReadyIsAcceptedAfterSixtyRetriesASecondApart
 TEST_F(MonitorTest, RunsTheFilterDriverInstallerOnceForAResistivePanelWithoutIt) {
   StartProgram();
   plug({{"kind", "resistive"}, {"bus", "usb"}, {"filter", false}});
-  dlg->SendMessage(ui::WM_DEVICECHANGE);
+  ui::PumpMessages();  // the machine's change notice
   mark_events();
   EXPECT_EQ(Pass(), 0u) << "the pass ends at once after the installer";
   EXPECT_TRUE(monitor->UpdatePending());
@@ -103,7 +129,7 @@ TEST_F(MonitorTest, RemovingTheLastControllerRemovesEveryButton) {
   StartWithDevices();
   ASSERT_EQ(dlg->pm_devices.size(), 1u);
   sim::hardware::unplug(id);
-  dlg->SendMessage(ui::WM_DEVICECHANGE);
+  ui::PumpMessages();  // the machine's change notice
   PassesUntilPublished();
   RunFor(1000);
   EXPECT_TRUE(dlg->pm_devices.empty());

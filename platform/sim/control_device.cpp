@@ -8,6 +8,7 @@
 #include <mutex>
 #include <vector>
 
+#include "change_notices.h"
 #include "sim/control_models.h"
 #include "sim/events.h"
 #include "sim/store.h"
@@ -56,6 +57,7 @@ void set_driver_installed(std::string_view driver, bool installed) {
   Transaction tx;
   nlohmann::json drivers = tx.state("drivers");
   if (!drivers.is_object()) drivers = nlohmann::json::object();
+  if (drivers.value(std::string(driver), false) != installed) notices::changed(tx, notices::Change::Devices);
   if (installed)
     drivers[std::string(driver)] = true;
   else

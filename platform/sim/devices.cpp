@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "change_notices.h"
 #include "platform/os.h"
 #include "sim/events.h"
 #include "sim/faults.h"
@@ -151,6 +152,7 @@ bool change_state(std::string_view instance_id, StateChange change, Scope scope)
         else
           erase(entry["disabled"], upper(node->instance_id));
       });
+    if (change == StateChange::PropertyChange) sim::notices::changed(tx, sim::notices::Change::Devices);
     const char* action = change == StateChange::Enable ? "enable" : change == StateChange::Disable ? "disable" : "restart";
     record(node->instance_id, std::string(action) + (scope == Scope::Global ? " global" : " config-specific"));
     tx.commit();

@@ -1,6 +1,7 @@
 // Changes to the machine's "displays" state.
 #include <string>
 
+#include "change_notices.h"
 #include "sim/displays.h"
 #include "sim/store.h"
 
@@ -14,8 +15,10 @@ void change_displays(Change&& change) {
   Transaction tx;
   json displays = tx.state("displays");
   if (!displays.is_object()) displays = json::object();
+  const json monitors_before = displays.value("monitors", json());
   change(displays);
   tx.set_state("displays", displays);
+  if (displays.value("monitors", json()) != monitors_before) notices::changed(tx, notices::Change::Displays);
   tx.commit();
 }
 

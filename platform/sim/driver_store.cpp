@@ -8,6 +8,7 @@
 #include <iterator>
 #include <set>
 
+#include "change_notices.h"
 #include "platform/devices.h"
 #include "platform/profile.h"
 #include "sim/control_models.h"
@@ -123,6 +124,7 @@ UpdateResult update_driver(std::string_view hardware_id, const std::filesystem::
     copy_driver_files(inf, files);
     sim::Transaction tx;
     for (const auto& driver : drivers_of(files)) sim::control::set_driver_installed(driver, true);
+    sim::notices::changed(tx, sim::notices::Change::Devices);  // the device restarts on its new driver
     sim::append_event("pnp", hardware_id,
                       "update " + package.filename().string() + (force ? " force" : "") + " from " + inf.string());
     tx.commit();

@@ -7,6 +7,7 @@
 #include <random>
 #include <set>
 
+#include "change_notices.h"
 #include "json_number.h"
 #include "pct_firmware.h"
 #include "resistive_model.h"
@@ -171,6 +172,15 @@ std::optional<json> load(Transaction& tx, std::string_view id) {
   return json::parse(st.column_text(0));
 }
 
+// What a record says about its device nodes: all but the controller's own
+// state, which changes with every exchange.
+json node_fields(const json& record) {
+  json fields = json::object();
+  for (const auto& [key, value] : record.items())
+    if (key != "firmware" && key != "controller" && key != "faults") fields[key] = value;
+  return fields;
+}
+
 bool parse_count(std::string_view text, int& out) {
   if (text.empty() || text.size() > 6) return false;
   out = 0;
@@ -195,6 +205,7 @@ std::string plug(const json& entry) {
     throw StoreError("unknown device kind \"" + kind + "\" (pct or resistive)");
   if (load(tx, record["id"].get<std::string>())) throw StoreError("device " + record["id"].dump() + " exists");
   store(tx, record, true);
+  notices::changed(tx, notices::Change::Devices);
   tx.commit();
   return record["id"];
 }
@@ -216,8 +227,10 @@ bool update(std::string_view id, const std::function<void(json&)>& change) {
   Transaction tx;
   auto current = load(tx, id);
   if (!current) return false;
+  const json nodes_before = node_fields(*current);
   change(*current);
   store(tx, *current, false);
+  if (node_fields(*current) != nodes_before) notices::changed(tx, notices::Change::Devices);
   tx.commit();
   return true;
 }

@@ -25,6 +25,7 @@ Connection& connection() {
 }
 
 thread_local int active_depth = 0;
+thread_local std::vector<std::pair<std::string, std::function<void()>>> commit_actions;
 
 void check(sqlite3* db, int rc, std::string_view what) {
   if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW)
@@ -112,6 +113,7 @@ Transaction::~Transaction() {
   Connection& c = connection();
   if (outer_ && !done_ && c.db && !sqlite3_get_autocommit(c.db))
     sqlite3_exec(c.db, "ROLLBACK", nullptr, nullptr, nullptr);
+  if (outer_) commit_actions.clear();
   --active_depth;
   c.mutex.unlock();
 }
@@ -119,7 +121,11 @@ Transaction::~Transaction() {
 void Transaction::commit() {
   if (done_) return;
   done_ = true;
-  if (outer_) exec_sql(db(), "COMMIT");
+  if (!outer_) return;
+  exec_sql(db(), "COMMIT");
+  auto actions = std::move(commit_actions);
+  commit_actions.clear();
+  for (auto& [key, action] : actions) action();
 }
 
 sqlite3* Transaction::db() const { return connection().db; }
@@ -149,6 +155,12 @@ std::int64_t Transaction::next_counter(std::string_view name, std::int64_t first
   st.bind(1, name).bind(2, first);
   st.step();
   return st.column_int(0);
+}
+
+void Transaction::after_commit(std::string_view key, std::function<void()> action) {
+  for (const auto& pending : commit_actions)
+    if (pending.first == key) return;
+  commit_actions.emplace_back(std::string(key), std::move(action));
 }
 
 Statement::Statement(sqlite3* db, std::string_view sql) : db_(db) {

@@ -103,6 +103,36 @@ TEST_F(MapWindowTest, WithOneDisplayItStaysWithoutCountdown) {
   EXPECT_EQ(texts[1]->text, L"Press [ESC] to abort.");
 }
 
+TEST_F(MapWindowTest, DisplayChangesByAnotherProcessMoveTheWindowAndTheWalk) {
+  SetDisplays(kThreeDisplays);
+  ASSERT_EQ(StartTool(), std::nullopt);
+  RunFor(4000);
+  ASSERT_EQ(Window().CurrentDisplay(), 2);
+  const struct {
+    std::vector<std::string> layout;
+    int display;
+    ui::Rect rect;
+    std::size_t texts;
+  } steps[] = {
+      {{"1920x1080+0+0", "1600x900+1920+0"}, 2, {1920, 0, 3520, 900}, 3},
+      {{"1920x1080+0+0"}, 1, {0, 0, 1920, 1080}, 2},
+      {{"800x600+0+0", "1024x768+800+0"}, 1, {0, 0, 800, 600}, 3},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.layout.size());
+    std::vector<std::string> args{"display", "layout"};
+    args.insert(args.end(), step.layout.begin(), step.layout.end());
+    const auto r = velmora_test::run_program("velmora-sim", args);
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    RunFor(10);
+    EXPECT_EQ(Window().CurrentDisplay(), step.display);
+    EXPECT_EQ(Window().GetWindowRect(), step.rect);
+    EXPECT_EQ(Texts(Window()).size(), step.texts) << "the countdown shows while there are displays to walk";
+  }
+  RunFor(4000);
+  EXPECT_EQ(Window().CurrentDisplay(), 2) << "the walk goes on over the new displays";
+}
+
 TEST_F(MapWindowTest, EscapeEndsWithoutBindingWhileOtherKeysAndCloseDoNothing) {
   SetDisplays(kThreeDisplays);
   ASSERT_EQ(StartTool(), std::nullopt);

@@ -117,9 +117,13 @@ bool RunPaints() {
 
 namespace detail {
 
+// Pop-ups owned by another window are top-level windows too.
+bool IsTopLevel(const Window& window) { return !window.GetParent() || !(window.GetStyle() & style::WS_CHILD); }
+
 Window::Handle Register(Window& window) {
   Window::Handle h = S().next_handle++;
   S().windows[h] = &window;
+  if (IsTopLevel(window)) ListenForNotices();
   return h;
 }
 
@@ -132,6 +136,13 @@ void Unregister(Window::Handle handle) {
 Window* Find(Window::Handle handle) {
   auto it = S().windows.find(handle);
   return it == S().windows.end() ? nullptr : it->second;
+}
+
+std::vector<Window::Handle> TopLevelHandles() {
+  std::vector<Window::Handle> handles;
+  for (const auto& [handle, window] : S().windows)
+    if (IsTopLevel(*window)) handles.push_back(handle);
+  return handles;
 }
 
 void Post(Window::Handle handle, unsigned msg, WParam wparam, LParam lparam) {
@@ -221,6 +232,7 @@ void PumpMessages() {
   std::vector<std::pair<Window::Handle, int>> fired;
   for (;;) {
     bool did = RunTasks();
+    did |= detail::DeliverNotices();
     did |= RunPosted();
     if (did) continue;
     if (RunTimers(fired)) continue;

@@ -5,14 +5,19 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <vector>
 
 #include "ui/window.h"
 
 namespace ui::detail {
 
+// Registering the first top-level window on a machine starts listening for its
+// change notices.
 Window::Handle Register(Window& window);
 void Unregister(Window::Handle handle);
 Window* Find(Window::Handle handle);
+bool IsTopLevel(const Window& window);
+std::vector<Window::Handle> TopLevelHandles();
 
 void Post(Window::Handle handle, unsigned msg, WParam wparam, LParam lparam);
 void StartTimer(Window::Handle handle, int id, unsigned period_ms);
@@ -29,5 +34,10 @@ void SetFocusHandle(Window::Handle handle);
 bool OffGuiThread(const std::function<void()>& task);
 // Runs `task` on the GUI thread without waiting for it (at once when there).
 void PostTask(std::function<void()> task);
+
+// Change notices (notices.cpp): listening follows the process's machine;
+// delivery sends what arrived to every top-level window, true when any did.
+void ListenForNotices();
+bool DeliverNotices();
 
 }  // namespace ui::detail

@@ -257,7 +257,9 @@ void Window::OnTimer(int) {}
 LResult Window::OnUserMessage(unsigned, WParam, LParam) { return 0; }
 void Window::OnDeviceChange() {}
 void Window::OnDisplayChange() {
-  for (Window* child : std::vector<Window*>(children_)) child->SendMessage(WM_DISPLAYCHANGE);
+  // Owned pop-ups are top-level windows: the broadcast reaches them itself.
+  for (Window* child : std::vector<Window*>(children_))
+    if (child->style_ & style::WS_CHILD) child->SendMessage(WM_DISPLAYCHANGE);
 }
 void Window::OnIconEraseBkgnd(Canvas& canvas) { canvas.FillRect(GetClientRect(), background_); }
 LResult Window::OnQueryDragIcon() { return 0; }

@@ -135,7 +135,7 @@ TEST_F(MonitorPageTest, ADisplayChangeWhileHiddenSendsTheLayoutToBothDriversOnce
   ASSERT_FALSE(page().IsShown());
   EXPECT_TRUE(events("control").empty()) << "a hidden page sends nothing before a display change";
   sim::displays::set_layout(kSideBySide);
-  DisplayChange();
+  ui::PumpMessages();  // the machine's change notice
   EXPECT_EQ(Areas(kPanelCtl), (std::vector<Area>{At(0, kWholeFirst), At(1, kWholeSecond)}));
   EXPECT_EQ(Areas(kResFiltCtl), (std::vector<Area>{At(1, kWholeFirst), At(2, kWholeSecond)}));
   EXPECT_EQ(Requests(kResFiltCtl, kApplyAreas).size(), 1u);

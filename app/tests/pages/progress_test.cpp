@@ -269,7 +269,7 @@ TEST_F(ProgressTest, ATransferThatMissesAWordIsReportedAsFailedAndLeavesNothingT
     for (int n = 0; n < 40; ++n) Tick(c.timer);
     if (c.unplug) {
       ASSERT_TRUE(sim::hardware::unplug(id));
-      dlg->SendMessage(ui::WM_DEVICECHANGE);
+      ui::PumpMessages();  // the machine's change notice
     } else {
       SetAnswers(false);
     }

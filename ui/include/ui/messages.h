@@ -22,6 +22,9 @@ enum : unsigned {
   WM_USER = 0x0400,
 };
 
+// WM_DEVICECHANGE's event (wparam): the set or state of device nodes changed.
+inline constexpr WParam DBT_DEVNODES_CHANGED = 0x0007;
+
 // Dialog results and standard command ids.
 enum : int { IDOK = 1, IDCANCEL = 2, IDYES = 6, IDNO = 7 };
 

@@ -45,6 +45,9 @@ class Transaction {
   void set_state(std::string_view name, const nlohmann::json& value);
   // Next value of a named machine-wide counter (starts at `first`).
   std::int64_t next_counter(std::string_view name, std::int64_t first);
+  // Runs `action` once the outermost transaction of this thread has committed,
+  // once per key however often it is asked; dropped when it rolls back.
+  void after_commit(std::string_view key, std::function<void()> action);
 
  private:
   bool outer_ = false;
