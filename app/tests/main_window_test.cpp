@@ -150,10 +150,11 @@ TEST_F(MainWindowTest, DisplayChangeRereadsTheScreensAndRepaintsTheInformationPa
   const auto r = velmora_test::run_program("velmora-sim", {"display", "rotate", "1", "90"});
   ASSERT_EQ(r.exit_code, 0) << r.err;
   EXPECT_EQ(pct::GetPCTScreenRotation(0), 0) << "the screens are read again only on the message";
+  const int general_paints = ui::headless::PaintCount(dlg->general);
   ui::PumpMessages();  // the machine's change notice
   EXPECT_EQ(pct::GetPCTScreenRotation(0), 1);
-  EXPECT_TRUE(dlg->general.NeedsPaint());
-  EXPECT_TRUE(dlg->pct_general.NeedsPaint());
+  EXPECT_GT(ui::headless::PaintCount(dlg->general), general_paints) << "the shown page is painted again";
+  EXPECT_TRUE(dlg->pct_general.NeedsPaint()) << "the hidden one when it is shown";
 }
 
 TEST_F(MainWindowTest, AnAcceptedPasswordShowsTheFactoryPage) {

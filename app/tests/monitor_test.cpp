@@ -1,6 +1,7 @@
 // The device monitor's passes on simulated machines: plugging, the filter
 // driver installer, forced searches and the last controller removed.
 #include "AppState.h"
+#include "Libraries.h"
 #include "frame_fixture.h"
 #include "platform/os.h"
 #include "resource.h"
@@ -42,27 +43,32 @@ TEST_F(MonitorTest, PlugsAPctControllerLaterAndShowsItsButtonAfterTheCheck) {
   EXPECT_EQ(RowTexts().size(), 3u);
 }
 
-// Another process plugs and unplugs while the program waits between passes:
-// the change notice makes the next pass see it, and the timer shows it.
-TEST_F(MonitorTest, PluggingAndUnpluggingByAnotherProcessAreFollowedWithinAPassAndTheTimer) {
+// Another process plugs and unplugs: the change notice reaches the window at
+// its next message, the window has the library re-enumerate, and the
+// monitor's passes and the window's timer follow as they do for any change.
+TEST_F(MonitorTest, PluggingAndUnpluggingByAnotherProcessAreFollowed) {
   StartProgram();
   ASSERT_EQ(Pass(), DeviceMonitor::kPassPeriodMs);
   const struct {
     std::vector<std::string> args;
+    int controllers;
     std::vector<std::wstring> buttons;
   } steps[] = {
-      {{"plug", "pct"}, {L"PCTTOUCH0"}},
-      {{"plug", "pct", "--pid", "0C00"}, {L"PCTTOUCH0", L"PCTTOUCH1"}},
-      {{"unplug", "pct1"}, {L"PCTTOUCH1"}},
-      {{"unplug", "pct2"}, {}},
+      {{"plug", "pct", "--collections", "vendor,digitizer,mouse,configuration", "--firmware-id", "20008170"}, 1,
+       {L"PCTTOUCH0"}},
+      {{"plug", "pct"}, 2, {L"PCTTOUCH0", L"PCTTOUCH1"}},
+      {{"unplug", "pct1"}, 1, {L"PCTTOUCH0"}},
+      {{"unplug", "pct2"}, 0, {}},
   };
   for (const auto& step : steps) {
     SCOPED_TRACE(step.args[0] + " " + step.args.back());
     const auto r = velmora_test::run_program("velmora-sim", step.args);
     ASSERT_EQ(r.exit_code, 0) << r.err;
-    RunFor(DeviceMonitor::kPassPeriodMs);  // the monitor's pause, with the window's messages
-    ASSERT_EQ(Pass(), DeviceMonitor::kPassPeriodMs);
-    EXPECT_EQ(RefreshDevices, 1) << "one pass publishes the change";
+    EXPECT_NE(pct::GetPCTTouchPanels(), step.controllers) << "nothing re-enumerates before the notice";
+    ui::PumpMessages();
+    EXPECT_EQ(pct::GetPCTTouchPanels(), step.controllers);
+    platform::os::sleep_ms(DeviceMonitor::kPassPeriodMs);
+    PassesUntilPublished();
     RunFor(1000);
     EXPECT_EQ(ButtonTexts(), step.buttons);
   }

@@ -123,15 +123,22 @@ TEST_F(MessageLoop, CallsFromAnotherThreadRunOnTheGuiThread) {
   EXPECT_FALSE(dialog.IsShown());
 }
 
-TEST_F(MessageLoop, DisplayChangeReachesEveryChild) {
-  class Page : public Logger {
+// Owned pop-ups are top-level windows, which the broadcast reaches itself.
+TEST_F(MessageLoop, DisplayChangeReachesEveryChildButNoOwnedPopup) {
+  class Page : public Window {
+   public:
+    int displays = 0;
+    ~Page() override { DestroyWindow(); }
+
    protected:
-    void OnDisplayChange() override { log.push_back("display"); }
+    void OnDisplayChange() override { ++displays; }
   };
-  Page page;
-  ASSERT_TRUE(page.Create(&dialog));
+  Page page, popup;
+  ASSERT_TRUE(page.Create(&dialog, 1, L"", style::WS_CHILD, {0, 0, 10, 10}));
+  ASSERT_TRUE(popup.Create(&dialog, 2, L"", style::WS_POPUP, {0, 0, 10, 10}));
   dialog.SendMessage(WM_DISPLAYCHANGE);
-  EXPECT_EQ(page.log, (std::vector<std::string>{"display"}));
+  EXPECT_EQ(page.displays, 1);
+  EXPECT_EQ(popup.displays, 0);
 }
 
 }  // namespace
