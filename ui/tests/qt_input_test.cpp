@@ -12,6 +12,7 @@
 
 #include "ui/app.h"
 #include "ui/dialog.h"
+#include "qt_fixture.h"
 #include "ui/qt_backend.h"
 #include "ui/resources.h"
 
@@ -53,11 +54,7 @@ class RefreshingPage : public Dialog {
 class QtInput : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    static int argc = 1;
-    static char name[] = "ui_qt_tests";
-    static char* argv[] = {name, nullptr};
-    qt::Install(argc, argv);
+    ui_test::InstallQt();
   }
   void SetUp() override {
     resources::SetDirectory(VELMORA_EXAMPLE_RESOURCES);

@@ -2,17 +2,15 @@
 // another process's change wakes it.
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
-#include <cstdlib>
 #include <mutex>
 #include <thread>
 
 #include "ui/app.h"
 #include "ui/messages.h"
-#include "ui/qt_backend.h"
+#include "qt_fixture.h"
 #include "ui/window.h"
 #include "velmora_test/machine_test.h"
 
@@ -34,11 +32,7 @@ class ChangeLog : public Window {
 class QtNotices : public velmora_test::MachineTest {
  protected:
   static void SetUpTestSuite() {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    static int argc = 1;
-    static char name[] = "ui_qt_tests";
-    static char* argv[] = {name, nullptr};
-    if (!QApplication::instance()) qt::Install(argc, argv);
+    ui_test::InstallQt();
   }
 };
 

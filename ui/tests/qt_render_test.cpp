@@ -20,6 +20,7 @@
 #include "ui/app.h"
 #include "ui/controls.h"
 #include "ui/dialog.h"
+#include "qt_fixture.h"
 #include "ui/qt_backend.h"
 #include "ui/resources.h"
 
@@ -30,11 +31,7 @@ using namespace ui;
 class QtRender : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    static int argc = 1;
-    static char name[] = "ui_qt_tests";
-    static char* argv[] = {name, nullptr};
-    qt::Install(argc, argv);
+    ui_test::InstallQt();
     resources::SetDirectory(VELMORA_SOURCE_RESOURCES);
   }
 };
