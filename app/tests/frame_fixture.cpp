@@ -127,8 +127,7 @@ void FrameTest::ExpectClickRunsProgram(SettingsPage& page, int button, const std
                                        const std::string& arguments) {
   SCOPED_TRACE(command_line);
   mark_events();
-  ASSERT_TRUE(page.Item<ui::Button>(button).UserClick()) << button;
-  ui::PumpMessages();
+  ClickControl(page, button);
   const auto started = events("process");
   ASSERT_EQ(started.size(), 1u);
   EXPECT_EQ(started[0].payload, "shown same-group " + command_line);

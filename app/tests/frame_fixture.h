@@ -24,23 +24,25 @@ class FrameTest : public velmora_test::MachineTest {
   // Passes, each followed by its pause, until one ends a complete pass.
   void PassesUntilPublished(int max_passes = 70);
   // Runs the main window's messages and timers for ms of the platform clock.
-  void RunFor(std::uint64_t ms);
+  virtual void RunFor(std::uint64_t ms);
   // The first device list: passes, then the timer turns it into buttons.
   void StartWithDevices();
   std::vector<std::wstring> ButtonTexts() const;
   std::vector<std::wstring> RowTexts() const;
   // The page shown now (exactly one is expected).
   SettingsPage* ShownPage() const;
-  // A click on one of a page's buttons, with the messages that follow it.
-  void ClickControl(ui::Dialog& page, int id);
+  // The user's input, with the messages that follow it; a desktop fixture
+  // gives it through the toolkit's own events.
+  // A click on one of a page's buttons.
+  virtual void ClickControl(ui::Dialog& page, int id);
   // A page's slider dragged to `position` and let go.
-  void ReleaseSlider(ui::Dialog& page, int id, int position);
+  virtual void ReleaseSlider(ui::Dialog& page, int id, int position);
   // A page painted again, reading what it shows on the way.
-  void RepaintPage(ui::Dialog& page);
+  virtual void RepaintPage(ui::Dialog& page);
   // The command lines of the programs started since the last mark.
   std::vector<std::string> StartedPrograms() const;
-  void ClickRow(int row);
-  void ClickButton(int k);
+  virtual void ClickRow(int row);
+  virtual void ClickButton(int k);
   // Clicks a page's button that runs a sibling program: the program started
   // with `command_line` and ran with `arguments` before the click returned;
   // then the windows are back, the monitor runs again and the button works.
