@@ -17,6 +17,7 @@
 #include <QWindow>
 #include <cstdlib>
 
+#include "AppState.h"
 #include "resource.h"
 #include "ui/headless.h"
 #include "ui/qt_backend.h"
@@ -49,6 +50,10 @@ std::string Describe(const QWidget* widget) {
 }
 
 }  // namespace
+
+std::string FamilyName(const ::testing::TestParamInfo<Family>& info) {
+  return info.param == Family::Pct ? "Pct" : "Resistive";
+}
 
 DesktopTest::DesktopTest() = default;
 DesktopTest::~DesktopTest() = default;
@@ -93,6 +98,14 @@ void DesktopTest::RunFor(std::uint64_t ms) {
     ui::headless::RunFor(std::min(kSlice, ms - done));
     Settle();
   }
+}
+
+std::string DesktopTest::PlugAndChoose(const nlohmann::json& controller, int row) {
+  const std::string id = plug(controller);
+  StartWithDevices();
+  EXPECT_EQ(ActiveDevice, 1);
+  ClickRow(row);
+  return id;
 }
 
 QWidget* DesktopTest::WidgetFor(const ui::Window& window) const {
@@ -271,7 +284,8 @@ void DesktopTest::ExpectSliderWorks(ui::Dialog& page, const SliderCase& c) {
   };
   const int dragged = Drag(slider, c.drag_to);
   EXPECT_NEAR(dragged, c.drag_to, std::max(1, (max - min) / 100));
-  expect_at(dragged, "dragged");
+  const auto kept = [&](int p) { return c.kept ? c.kept(p) : p; };
+  expect_at(kept(dragged), "dragged");
   const struct {
     Qt::Key key;
     const char* name;
@@ -286,9 +300,9 @@ void DesktopTest::ExpectSliderWorks(ui::Dialog& page, const SliderCase& c) {
       {Qt::Key_End, "End", [&](int) { return max; }},
       {Qt::Key_Home, "Home", [&](int) { return min; }},
   };
-  int position = dragged;
+  int position = kept(dragged);
   for (const auto& k : keys) {
-    position = std::clamp(k.next(position), min, max);
+    position = kept(std::clamp(k.next(position), min, max));
     Key(slider, k.key);
     expect_at(position, k.name);
   }

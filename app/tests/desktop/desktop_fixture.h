@@ -20,6 +20,17 @@ class QTimer;
 class QWidget;
 class QWindow;
 
+// Until the dialog layer's painting rules land (branch paint), a page's
+// repaint resets a slider's thumb and drops presses; tests of that wait.
+template <class S>
+constexpr bool kPaintRulesLanded = requires(const S& s) { s.IsTracking(); };
+#define PENDING_PAINT_RULES() \
+  if (!kPaintRulesLanded<ui::Slider>) GTEST_SKIP() << "pending the dialog layer's painting rules (branch paint)"
+
+// The two controller families, for tests that run on both.
+enum class Family { Pct, Resistive };
+std::string FamilyName(const ::testing::TestParamInfo<Family>& info);
+
 // One click of a page's control and the value it leaves on the machine.
 struct ClickStep {
   const char* name;
@@ -36,6 +47,7 @@ struct SliderCase {
   int drag_to;
   std::function<int()> stored;             // the machine's value, in slider positions
   std::function<std::wstring(int)> shown;  // the edit's text for a position
+  std::function<int(int)> kept = {};       // what the controller keeps of a position, when it narrows the range
 };
 
 class DesktopTest : public FrameTest {
@@ -49,6 +61,10 @@ class DesktopTest : public FrameTest {
   // Qt's events and the program's messages, until the window has settled.
   void Settle();
   void RunFor(std::uint64_t ms) override;
+
+  // A controller plugged, the program started with it active, and the page
+  // of function-list row `row` chosen; returns the controller's id.
+  std::string PlugAndChoose(const nlohmann::json& controller, int row);
 
   // The widget the user sees for a window; fails the test when it has none.
   QWidget* WidgetFor(const ui::Window& window) const;

@@ -6,30 +6,28 @@
 #include "AppState.h"
 #include "caplib/caplib.h"
 #include "desktop_fixture.h"
+#include "pages/resistive_panel.h"
 #include "resource.h"
 #include "sim/hardware.h"
 
 namespace {
 
-enum class Family { Pct, Resistive };
 enum SoundValue { kBeepOn, kPlayMethod, kFrequency, kDuration };
 
 class SoundDesktopTest : public DesktopTest, public ::testing::WithParamInterface<Family> {
  protected:
   void SetUp() override {
     DesktopTest::SetUp();
-    if (GetParam() == Family::Pct) id = plug(Pct());
-    else id = plug({{"kind", "resistive"}, {"bus", "usb"},
-                    {"controller", {{"words", {{"86", 1}, {"87", 1}, {"88", 1000}, {"89", 10}}}}}});
-    StartWithDevices();
+    const nlohmann::json words = {{"86", 1}, {"87", 1}, {"88", 1000}, {"89", 10}};
+    id = PlugAndChoose(GetParam() == Family::Pct ? Pct() : resistive_panel::Entry("usb", {{"words", words}}), 2);
     if (GetParam() == Family::Pct) {
       // A PCT controller starts without sound settings; these are the resistive panel's.
       SetBeepOn(0, 1);
       SetPlayMethod(0, 1);
       SetFrequency(0, 1000);
       SetDuration(0, 10);
+      RepaintPage(page());
     }
-    ClickRow(2);
     ASSERT_EQ(ShownPage(), &page());
   }
 
@@ -60,13 +58,15 @@ TEST_P(SoundDesktopTest, RadioButtonsAndCheckBoxesStoreWhatTheyShow) {
 }
 
 TEST_P(SoundDesktopTest, SlidersMoveByMouseAndKeysAndStoreTheirValue) {
-  GTEST_SKIP() << "pending the dialog layer's painting rules (branch paint): a page's repaint resets the thumb";
+  PENDING_PAINT_RULES();
   const auto number = [](int p) { return std::to_wstring(p); };
   ExpectSliderWorks(page(), {"frequency", IDC_FREQ_SLIDER, IDC_FREQ_EDIT, 2200, [this] { return Stored(kFrequency); }, number});
-  ExpectSliderWorks(page(), {"duration", IDC_DURATION_SLIDER, IDC_DURATION_EDIT, 35, [this] { return Stored(kDuration); }, number});
+  // caplib keeps no duration below 10 ms; the page shows what it kept.
+  const auto pct_kept = [](int p) { return std::max(p, 10); };
+  ExpectSliderWorks(page(), {"duration", IDC_DURATION_SLIDER, IDC_DURATION_EDIT, 35, [this] { return Stored(kDuration); },
+                             number, GetParam() == Family::Pct ? std::function<int(int)>(pct_kept) : nullptr});
 }
 
-INSTANTIATE_TEST_SUITE_P(Families, SoundDesktopTest, ::testing::Values(Family::Pct, Family::Resistive),
-                         [](const auto& info) { return std::string(info.param == Family::Pct ? "Pct" : "Resistive"); });
+INSTANTIATE_TEST_SUITE_P(Families, SoundDesktopTest, ::testing::Values(Family::Pct, Family::Resistive), FamilyName);
 
 }  // namespace
