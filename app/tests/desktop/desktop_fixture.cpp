@@ -3,6 +3,10 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QPushButton>
+#include <QCompleter>
+#include <QDialogButtonBox>
+#include <QAbstractItemView>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMenu>
@@ -180,6 +184,21 @@ void DesktopTest::Key(const ui::Window& control, Qt::Key key) {
   Settle();
 }
 
+void DesktopTest::Type(const ui::Window& edit, const QString& text) {
+  QWidget* widget = WidgetFor(edit);
+  if (!widget) return;
+  Settle();
+  widget->setFocus(Qt::TabFocusReason);
+  QTest::keyClicks(widget, text);
+  Settle();
+}
+
+void DesktopTest::RunWhileShown(const ui::Window& window) {
+  constexpr int kLongest = 600;  // tenths of a second: a minute of the platform clock
+  for (int tenth = 0; tenth < kLongest && window.IsShown(); ++tenth) RunFor(100);
+  EXPECT_FALSE(window.IsShown()) << "still shown after a minute";
+}
+
 void DesktopTest::ClickControl(ui::Dialog& page, int id) { Click(*page.GetDlgItem(id)); }
 
 void DesktopTest::ReleaseSlider(ui::Dialog& page, int id, int position) { Drag(*page.GetDlgItem(id), position); }
@@ -207,7 +226,8 @@ void DesktopTest::ClickButton(int k) {
 void DesktopTest::Expect(Answer answer) { answers_.push_back(std::move(answer)); }
 
 void DesktopTest::AnswerWaitingDialog() {
-  QWidget* waiting = QApplication::activePopupWidget();
+  // Menus and modal dialogs wait for an answer; other pop-ups (a completer's list) belong to them.
+  QWidget* waiting = qobject_cast<QMenu*>(QApplication::activePopupWidget());
   if (!waiting) waiting = QApplication::activeModalWidget();
   if (!waiting || waiting == answered_) return;
   answered_ = waiting;
@@ -237,12 +257,19 @@ void DesktopTest::AnswerFileDialog(const std::filesystem::path& path) {
   Expect([path](QWidget* waiting) {
     auto* dialog = qobject_cast<QFileDialog*>(waiting);
     ASSERT_NE(dialog, nullptr) << "expected a file dialog, not " << Describe(waiting);
+    // The folder as a person reaches it, then the name typed and the dialog's button pressed.
+    dialog->setDirectory(QString::fromStdString(path.parent_path().string()));
     auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
-    ASSERT_NE(name, nullptr);
+    auto* buttons = dialog->findChild<QDialogButtonBox*>();
+    ASSERT_TRUE(name && buttons);
     name->setFocus();
-    QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(name, QString::fromStdString(path.string()));
-    QTest::keyClick(name, Qt::Key_Return);
+    name->selectAll();
+    QTest::keyClicks(name, QString::fromStdString(path.filename().string()));
+    if (QCompleter* completer = name->completer()) completer->popup()->hide();
+    const bool save = dialog->acceptMode() == QFileDialog::AcceptSave;
+    QTest::mouseClick(buttons->button(save ? QDialogButtonBox::Save : QDialogButtonBox::Open), Qt::LeftButton);
+    EXPECT_FALSE(dialog->isVisible()) << "the dialog did not take " << path;
+    if (dialog->isVisible()) dialog->reject();  // the test fails instead of waiting forever
   });
 }
 

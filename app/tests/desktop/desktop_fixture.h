@@ -80,6 +80,10 @@ class DesktopTest : public FrameTest {
   int Drag(const ui::Window& slider, int position);
   // A key pressed and let go with `control` focused.
   void Key(const ui::Window& control, Qt::Key key);
+  // Text typed into a focused edit, key by key.
+  void Type(const ui::Window& edit, const QString& text);
+  // The program's timers and Qt's events until `window` is hidden (a transfer, say).
+  void RunWhileShown(const ui::Window& window);
 
   // Clicks on a page's buttons, radio buttons and check boxes, each leaving
   // its value on the machine; the screen shows every button as the program holds it.
