@@ -20,13 +20,6 @@ class QTimer;
 class QWidget;
 class QWindow;
 
-// Until the dialog layer's painting rules land (branch paint), a page's
-// repaint resets a slider's thumb and drops presses; tests of that wait.
-template <class S>
-constexpr bool kPaintRulesLanded = requires(const S& s) { s.IsTracking(); };
-#define PENDING_PAINT_RULES() \
-  if (!kPaintRulesLanded<ui::Slider>) GTEST_SKIP() << "pending the dialog layer's painting rules (branch paint)"
-
 // The two controller families, for tests that run on both.
 enum class Family { Pct, Resistive };
 std::string FamilyName(const ::testing::TestParamInfo<Family>& info);

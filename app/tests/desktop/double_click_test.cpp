@@ -33,7 +33,6 @@ class DoubleClickDesktopTest : public DesktopTest, public ::testing::WithParamIn
 };
 
 TEST_P(DoubleClickDesktopTest, SpeedAndAreaSlidersMoveByMouseAndKeysAndSetTheSystemValues) {
-  PENDING_PAINT_RULES();
   const auto number = [](int position) { return std::to_wstring(position); };
   ExpectSliderWorks(page(), {"speed", IDC_SPEED_SLIDER, IDC_SPEED_EDIT, 650,
                              [] { return static_cast<int>(platform::display::double_click_time()); }, number});

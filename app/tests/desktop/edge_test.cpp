@@ -55,7 +55,6 @@ TEST_F(EdgeDesktopTest, DecreaseAndIncreaseButtonsStepEachEdgeByOne) {
 }
 
 TEST_F(EdgeDesktopTest, SlidersMoveByMouseAndKeysAndSetTheirEdge) {
-  PENDING_PAINT_RULES();
   for (const Edge& e : kEdges)
     ExpectSliderWorks(page(), {e.name, e.slider, e.field, 250, WordOf(e.word), [](int p) { return std::to_wstring(p); }});
 }

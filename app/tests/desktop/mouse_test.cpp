@@ -38,7 +38,6 @@ class MouseDesktopTest : public DesktopTest {
 };
 
 TEST_F(MouseDesktopTest, RadioButtonsCheckBoxesAndButtonsChangeThePanelAndTheSystem) {
-  PENDING_PAINT_RULES();
   const auto no = [this] { AnswerMessageBox(Reply::No); };
   const auto yes = [this] { AnswerMessageBox(Reply::Yes); };
   const auto auto_hid = [] { return static_cast<int>(platform::registry::get_dword(kReslibKey, "AutoSetHid").value_or(0)); };
@@ -67,7 +66,6 @@ TEST_F(MouseDesktopTest, RadioButtonsCheckBoxesAndButtonsChangeThePanelAndTheSys
 }
 
 TEST_F(MouseDesktopTest, RightClickTimeSliderMovesByMouseAndKeysAndSetsTheCount) {
-  PENDING_PAINT_RULES();
   const int unit = ResTouchParams[RightUnit];
   ASSERT_GT(unit, 0);
   ExpectSliderWorks(page(), {"right-click time", IDC_RIGHT_TIME_SLIDER, IDC_RIGHT_TIME_EDIT, 5,

@@ -37,7 +37,6 @@ int DisableRight(int i) { return GetDisableRight(i); }
 int RightTime(int i) { return GetRightTime(i); }
 
 TEST_F(PctMouseDesktopTest, RadioButtonsCheckBoxesAndButtonsChangeTheController) {
-  PENDING_PAINT_RULES();
   ASSERT_EQ(platform::registry::create_key("SOFTWARE\\Microsoft\\Wisp\\Pen\\Digimon"), platform::registry::Status::Ok);
   mark_events();
   ExpectClicksTakeEffect(page(), {
@@ -58,7 +57,6 @@ TEST_F(PctMouseDesktopTest, RadioButtonsCheckBoxesAndButtonsChangeTheController)
 }
 
 TEST_F(PctMouseDesktopTest, RightClickTimeSliderMovesByMouseAndKeysAndSetsTheTime) {
-  PENDING_PAINT_RULES();
   ClickControl(page(), IDC_MOUSE_HID);  // digitizer HID leaves the slider off
   ExpectSliderWorks(page(), {"right-click time", IDC_RIGHT_TIME_SLIDER, IDC_RIGHT_TIME_EDIT, 6, Stored(RightTime),
                              [](int step) {

@@ -58,7 +58,6 @@ TEST_P(SoundDesktopTest, RadioButtonsAndCheckBoxesStoreWhatTheyShow) {
 }
 
 TEST_P(SoundDesktopTest, SlidersMoveByMouseAndKeysAndStoreTheirValue) {
-  PENDING_PAINT_RULES();
   const auto number = [](int p) { return std::to_wstring(p); };
   ExpectSliderWorks(page(), {"frequency", IDC_FREQ_SLIDER, IDC_FREQ_EDIT, 2200, [this] { return Stored(kFrequency); }, number});
   // caplib keeps no duration below 10 ms; the page shows what it kept.
