@@ -6,7 +6,6 @@
 
 #include "AppState.h"
 #include "desktop_fixture.h"
-#include "ui/messages.h"
 
 namespace {
 
@@ -18,11 +17,12 @@ class MainWindowDesktopTest : public DesktopTest {
       if (WidgetFor(*b)->isVisible()) texts.push_back(b->GetWindowText());
     return texts;
   }
-  // velmora-sim run as another process, then the monitor's passes until it publishes, and the timer.
+  // velmora-sim run as another process; its change notice reaches the window
+  // through the loop, then the monitor's passes until it publishes, and the timer.
   void Machine(const std::vector<std::string>& args) {
     const auto r = velmora_test::run_program("velmora-sim", args);
     ASSERT_EQ(r.exit_code, 0) << r.err;
-    dlg->SendMessage(ui::WM_DEVICECHANGE);  // until the machine sends it to running windows
+    RunFor(DeviceMonitor::kPassPeriodMs);  // the monitor's pause, with the window's messages
     PassesUntilPublished();
     RunFor(1000);
   }
