@@ -118,6 +118,34 @@ std::vector<std::string> FrameTest::StartedPrograms() const {
   return lines;
 }
 
+int FrameTest::PaintCount(const ui::Window& window) const { return ui::headless::PaintCount(window); }
+
+void FrameTest::ExpectEveryPageIdle(const std::string& family) {
+  const auto rows = RowTexts();
+  ASSERT_FALSE(rows.empty());
+  for (int row = 0; row < static_cast<int>(rows.size()); ++row) {
+    SCOPED_TRACE(family + " row " + std::to_string(row) + " " + std::string(rows[row].begin(), rows[row].end()));
+    ClickRow(row);
+    if (dlg->passwd.IsShown()) {
+      auto& edit = dlg->passwd.Item<ui::Edit>(IDC_PASSWD_EDIT);
+      ASSERT_TRUE(edit.UserType(L"mw63019472"));
+      ui::PressKey(edit, ui::VK_RETURN);
+      ui::PumpMessages();
+    }
+    SettingsPage* page = ShownPage();
+    ASSERT_NE(page, nullptr);
+    RunFor(1500);  // what a page starts on being shown settles first
+    mark_events();
+    const int page_paints = PaintCount(*page), frame_paints = PaintCount(*dlg);
+    RunFor(5000);
+    const auto logged = events();
+    EXPECT_TRUE(logged.empty()) << logged.size() << " events, first: " << logged.front().kind << " "
+                                << logged.front().target << " " << logged.front().payload;
+    EXPECT_EQ(PaintCount(*page), page_paints);
+    EXPECT_EQ(PaintCount(*dlg), frame_paints);
+  }
+}
+
 void FrameTest::ClickButton(int k) {
   ASSERT_TRUE(dlg->pm_devices.at(k - 1)->UserClick());
   ui::PumpMessages();

@@ -43,6 +43,12 @@ class FrameTest : public velmora_test::MachineTest {
   std::vector<std::string> StartedPrograms() const;
   virtual void ClickRow(int row);
   virtual void ClickButton(int k);
+  // How many times a window's paint handler ran, on the fixture's backend.
+  virtual int PaintCount(const ui::Window& window) const;
+  // Every row of the active controller's function list chosen in turn (the
+  // factory page unlocked when it asks) and its page left open for 5 s: no
+  // page or frame paint, nothing exchanged with the machine.
+  void ExpectEveryPageIdle(const std::string& family);
   // Clicks a page's button that runs a sibling program: the program started
   // with `command_line` and ran with `arguments` before the click returned;
   // then the windows are back, the monitor runs again and the button works.

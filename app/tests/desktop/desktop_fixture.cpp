@@ -342,3 +342,5 @@ unsigned DesktopTest::ColourAt(const ui::Window& window) {
   QWidget* top = widget->window();
   return top->grab().toImage().pixel(widget->mapTo(top, widget->rect().center())) & 0xFFFFFFu;
 }
+
+int DesktopTest::PaintCount(const ui::Window& window) const { return ui::qt::PaintCount(window); }

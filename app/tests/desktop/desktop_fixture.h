@@ -94,6 +94,7 @@ class DesktopTest : public FrameTest {
   void ReleaseSlider(ui::Dialog& page, int id, int position) override;
   void RepaintPage(ui::Dialog& page) override;
   void ClickRow(int row) override;
+  int PaintCount(const ui::Window& window) const override;
   void ClickButton(int k) override;
 
   // Answers for the next modal dialog or menu the program opens, as a person
