@@ -30,11 +30,17 @@ bool FirstDeviceListShown(const CTestListDlg& dlg) {
          static_cast<int>(dlg.pm_devices.size()) == std::max(DevNum.load(), 0);
 }
 
-bool SavePicture(ui::Window& window, const std::filesystem::path& file) {
+// The main window's picture at the start is taken as the screen shows it:
+// rendering it again would paint its pages again, and the PCT information
+// page reads the controller's identity whenever it paints. Pages of the tour
+// are rendered, hidden ones included.
+enum class Picture { AsShown, Rendered };
+
+bool SavePicture(ui::Window& window, const std::filesystem::path& file, Picture how = Picture::Rendered) {
 #ifdef VELMORA_HAVE_QT
-  return ui::qt::SaveWindowPng(window, file);
+  return how == Picture::AsShown ? ui::qt::SaveShownWindowPng(window, file) : ui::qt::SaveWindowPng(window, file);
 #else
-  (void)window, (void)file;
+  (void)window, (void)file, (void)how;
   return false;
 #endif
 }
@@ -69,7 +75,7 @@ int Screenshot(const char* file, const char* folder) {
   ui::PumpMessages();
   bool saved = true;
   if (file) {
-    saved = SavePicture(dlg, file);
+    saved = SavePicture(dlg, file, Picture::AsShown);
     if (saved) std::cout << "main window saved to " << file << "\n";
     else std::cerr << "could not save the main window to " << file << "\n";
   }

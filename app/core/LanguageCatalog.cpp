@@ -29,20 +29,23 @@ std::string ProgramLanguageFolder() {
   return LanguageFolder.empty() ? platform::process::own_directory() : LanguageFolder;
 }
 
-LanguageCatalog::LanguageCatalog(std::string folder) : folder_(std::move(folder)) {}
+LanguageCatalog::LanguageCatalog(std::string folder)
+    : folder_(std::move(folder)), contents_(platform::profile::Contents::read(path())) {}
 
 std::filesystem::path LanguageCatalog::path() const { return std::filesystem::path(folder_ + "language.ini"); }
 
 std::wstring LanguageCatalog::Read(std::wstring_view section, std::wstring_view key, std::wstring_view fallback) const {
-  return platform::profile::read_string(path(), section, key, fallback);
+  return contents_.read_string(section, key, fallback);
 }
 
 bool LanguageCatalog::Write(std::wstring_view section, std::wstring_view key, std::wstring_view value) const {
-  return platform::profile::write_string(path(), section, key, value);
+  const bool written = platform::profile::write_string(path(), section, key, value);
+  contents_ = platform::profile::Contents::read(path());
+  return written;
 }
 
 std::vector<std::wstring> LanguageCatalog::Keys(std::wstring_view section) const {
-  return platform::profile::section_keys(path(), section).value_or(std::vector<std::wstring>{});
+  return contents_.section_keys(section).value_or(std::vector<std::wstring>{});
 }
 
 std::filesystem::path LanguageCatalog::TextFileOf(std::wstring_view language_key) const {

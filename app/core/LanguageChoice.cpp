@@ -44,6 +44,7 @@ std::wstring KeyOf(std::uint16_t language) {
 void UseLanguage(const LanguageCatalog& catalog, const std::wstring& key) {
   LanguageID = LanguageIdOf(key);
   LanguageFile = catalog.TextFileOf(key);
+  ReadLanguageFile();
   AppFont = catalog.FontOf(key);
 }
 

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/profile.h"
 #include "ui/font.h"
 
 // The current language: its id, its text file and the font all translated texts use.
@@ -17,8 +18,11 @@ extern std::filesystem::path LanguageFile;
 extern ui::Font AppFont;
 
 // One caption from LanguageFile, at most 4095 characters; fallback when the key
-// or the file is missing.
+// or the file is missing. The file is read once, when the language is chosen
+// (or when LanguageFile names another file), not once a caption.
 std::wstring ReadLangString(std::wstring_view section, std::wstring_view key, std::wstring_view fallback = {});
+// Reads LanguageFile again; every language choice does.
+void ReadLanguageFile();
 
 // The folder that holds "language.ini", with its trailing separator: the
 // running program's own unless LanguageFolder names another (tests point it at
@@ -26,7 +30,7 @@ std::wstring ReadLangString(std::wstring_view section, std::wstring_view key, st
 extern std::string LanguageFolder;
 std::string ProgramLanguageFolder();
 
-// The catalogue "language.ini" in the program's folder.
+// The catalogue "language.ini" in the program's folder, read when constructed.
 class LanguageCatalog {
  public:
   explicit LanguageCatalog(std::string folder = ProgramLanguageFolder());
@@ -35,6 +39,7 @@ class LanguageCatalog {
   std::filesystem::path path() const;
 
   std::wstring Read(std::wstring_view section, std::wstring_view key, std::wstring_view fallback = {}) const;
+  // Writes through to the file, which is then read again.
   bool Write(std::wstring_view section, std::wstring_view key, std::wstring_view value) const;
   // Key names of a section in file order; empty when the file or section is missing.
   std::vector<std::wstring> Keys(std::wstring_view section) const;
@@ -48,6 +53,7 @@ class LanguageCatalog {
 
  private:
   std::string folder_;
+  mutable platform::profile::Contents contents_;
 };
 
 // Decimal text-to-integer conversion: optional blanks and sign, then digits;

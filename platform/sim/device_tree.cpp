@@ -7,6 +7,7 @@
 
 #include "sim/hardware.h"
 #include "sim/store.h"
+#include "store_generation.h"
 #include "text_case.h"
 
 namespace sim::hardware {
@@ -131,6 +132,7 @@ std::shared_ptr<Tree> build(const std::vector<json>& records, bool pct_filter) {
 
 struct Cache {
   std::mutex mutex;
+  StoreGeneration generation;  // of the store when versions were read
   std::vector<std::pair<std::string, std::int64_t>> versions;
   bool pct_filter = false;
   std::shared_ptr<const Tree> tree;
@@ -150,6 +152,12 @@ const Node* Tree::by_instance(std::string_view instance_id) const {
 
 std::shared_ptr<const Tree> tree() {
   static Cache cache;
+  // Unchanged store, unchanged tree: no transaction at all.
+  const StoreGeneration generation = store_generation();
+  {
+    std::lock_guard lock(cache.mutex);
+    if (cache.tree && cache.generation == generation) return cache.tree;
+  }
   Transaction tx(Transaction::Mode::Read);
   std::vector<std::pair<std::string, std::int64_t>> versions;
   auto st = tx.prepare("SELECT id, version FROM devices ORDER BY ord");
@@ -158,13 +166,17 @@ std::shared_ptr<const Tree> tree() {
   const bool pct_filter = drivers.is_object() && drivers.value(std::string(kPctFilterDriver), false);
   {
     std::lock_guard lock(cache.mutex);
-    if (cache.tree && versions == cache.versions && pct_filter == cache.pct_filter) return cache.tree;
+    if (cache.tree && versions == cache.versions && pct_filter == cache.pct_filter) {
+      cache.generation = generation;
+      return cache.tree;
+    }
   }
   std::vector<json> all;
   auto rows = tx.prepare("SELECT record FROM devices ORDER BY ord");
   while (rows.step()) all.push_back(json::parse(rows.column_text(0)));
   std::shared_ptr<const Tree> fresh = build(all, pct_filter);
   std::lock_guard lock(cache.mutex);
+  cache.generation = generation;
   cache.versions = std::move(versions);
   cache.pct_filter = pct_filter;
   cache.tree = fresh;

@@ -81,10 +81,8 @@ std::wstring_view strip_quotes(std::wstring_view value) {
   return value;
 }
 
-// The value of a key with '='; nullopt when the file, section, key or '=' is missing.
-std::optional<std::wstring> find_value(const std::filesystem::path& path, std::wstring_view section,
-                                       std::wstring_view key) {
-  const auto file = sim::profile_file::load(path);
+// The value of a key with '='; nullopt when the section, key or '=' is missing.
+std::optional<std::wstring> find_value(const File* file, std::wstring_view section, std::wstring_view key) {
   if (!file) return std::nullopt;
   const auto range = find_section(*file, section);
   if (!range) return std::nullopt;
@@ -112,17 +110,38 @@ int to_int(std::wstring_view text) {
   return static_cast<int>(value);
 }
 
-}  // namespace
-
-std::wstring read_string(const std::filesystem::path& file, std::wstring_view section, std::wstring_view key,
-                         std::wstring_view fallback) {
+std::wstring value_or_fallback(const File* file, std::wstring_view section, std::wstring_view key,
+                               std::wstring_view fallback) {
   if (auto value = find_value(file, section, key)) return *value;
   // Trailing blanks of the default are dropped, as for a value from the file.
   return std::wstring(fallback.substr(0, fallback.find_last_not_of(L' ') + 1));
 }
 
+std::optional<std::vector<std::wstring>> keys_of(const File* file, std::wstring_view section) {
+  if (!file) return std::nullopt;
+  const auto range = find_section(*file, section);
+  if (!range) return std::nullopt;
+  std::vector<std::wstring> keys;
+  for (std::size_t i = range->header + 1; i < range->end; ++i) {
+    const Parsed line = parse(file->lines[i].text);
+    if (line.kind == Kind::Key && line.has_value && !line.name.empty()) keys.emplace_back(line.name);
+  }
+  return keys;
+}
+
+std::optional<File> load(const std::filesystem::path& path) { return sim::profile_file::load(path); }
+
+const File* get(const std::optional<File>& file) { return file ? &*file : nullptr; }
+
+}  // namespace
+
+std::wstring read_string(const std::filesystem::path& file, std::wstring_view section, std::wstring_view key,
+                         std::wstring_view fallback) {
+  return value_or_fallback(get(load(file)), section, key, fallback);
+}
+
 int read_int(const std::filesystem::path& file, std::wstring_view section, std::wstring_view key, int fallback) {
-  const auto value = find_value(file, section, key);
+  const auto value = find_value(get(load(file)), section, key);
   if (!value || value->empty()) return fallback;
   return to_int(*value);
 }
@@ -153,16 +172,25 @@ bool write_string(const std::filesystem::path& path, std::wstring_view section, 
 }
 
 std::optional<std::vector<std::wstring>> section_keys(const std::filesystem::path& path, std::wstring_view section) {
-  const auto file = sim::profile_file::load(path);
-  if (!file) return std::nullopt;
-  const auto range = find_section(*file, section);
-  if (!range) return std::nullopt;
-  std::vector<std::wstring> keys;
-  for (std::size_t i = range->header + 1; i < range->end; ++i) {
-    const Parsed line = parse(file->lines[i].text);
-    if (line.kind == Kind::Key && line.has_value && !line.name.empty()) keys.emplace_back(line.name);
-  }
-  return keys;
+  return keys_of(get(load(path)), section);
+}
+
+struct Contents::Lines {
+  File file;
+};
+
+Contents Contents::read(const std::filesystem::path& file) {
+  Contents contents;
+  if (auto loaded = load(file)) contents.lines_ = std::make_shared<const Lines>(Lines{std::move(*loaded)});
+  return contents;
+}
+
+std::wstring Contents::read_string(std::wstring_view section, std::wstring_view key, std::wstring_view fallback) const {
+  return value_or_fallback(lines_ ? &lines_->file : nullptr, section, key, fallback);
+}
+
+std::optional<std::vector<std::wstring>> Contents::section_keys(std::wstring_view section) const {
+  return keys_of(lines_ ? &lines_->file : nullptr, section);
 }
 
 }  // namespace platform::profile

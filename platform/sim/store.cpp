@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "sim/machine.h"
+#include "store_generation.h"
 #include "store_schema.h"
 
 namespace sim {
@@ -17,6 +18,9 @@ struct Connection {
   sqlite3* db = nullptr;
   std::filesystem::path directory;
   bool initialised = false;  // known to hold a machine; skips the check per transaction
+  TransactionCounts counts;
+  std::int64_t opened = 0;      // connections opened so far
+  std::int64_t rolled_back = 0;  // transactions undone; total_changes keeps counting their rows
 };
 
 Connection& connection() {
@@ -81,6 +85,7 @@ sqlite3* open_locked(Connection& c) {
   }
   c.db = db;
   c.directory = directory;
+  ++c.opened;
   return db;
 }
 
@@ -94,6 +99,7 @@ Transaction::Transaction(Mode mode) {
   try {
     sqlite3* db = open_locked(c);
     exec_sql(db, mode == Mode::Write ? "BEGIN IMMEDIATE" : "BEGIN DEFERRED");
+    ++(mode == Mode::Write ? c.counts.writes : c.counts.reads);
     if (!c.initialised && !detail::suppress_auto_create) {
       if (!detail::initialised(*this)) {
         if (machine_named()) throw StoreError(detail::missing_machine());
@@ -102,7 +108,10 @@ Transaction::Transaction(Mode mode) {
       c.initialised = true;
     }
   } catch (...) {
-    if (c.db && !sqlite3_get_autocommit(c.db)) sqlite3_exec(c.db, "ROLLBACK", nullptr, nullptr, nullptr);
+    if (c.db && !sqlite3_get_autocommit(c.db)) {
+      sqlite3_exec(c.db, "ROLLBACK", nullptr, nullptr, nullptr);
+      ++c.rolled_back;
+    }
     --active_depth;
     c.mutex.unlock();
     throw;
@@ -111,8 +120,10 @@ Transaction::Transaction(Mode mode) {
 
 Transaction::~Transaction() {
   Connection& c = connection();
-  if (outer_ && !done_ && c.db && !sqlite3_get_autocommit(c.db))
+  if (outer_ && !done_ && c.db && !sqlite3_get_autocommit(c.db)) {
     sqlite3_exec(c.db, "ROLLBACK", nullptr, nullptr, nullptr);
+    ++c.rolled_back;
+  }
   if (outer_) commit_actions.clear();
   --active_depth;
   c.mutex.unlock();
@@ -218,6 +229,25 @@ std::vector<std::uint8_t> Statement::column_blob(int index) const {
 }
 
 bool Statement::column_null(int index) const { return sqlite3_column_type(stmt_, index) == SQLITE_NULL; }
+
+TransactionCounts transaction_counts() {
+  Connection& c = connection();
+  std::lock_guard lock(c.mutex);
+  return c.counts;
+}
+
+StoreGeneration store_generation() {
+  Connection& c = connection();
+  std::lock_guard lock(c.mutex);
+  sqlite3* db = open_locked(c);
+  sqlite3_stmt* st = nullptr;
+  check(db, sqlite3_prepare_v2(db, "PRAGMA data_version", -1, &st, nullptr), "prepare");
+  const int rc = sqlite3_step(st);
+  const std::int64_t version = rc == SQLITE_ROW ? sqlite3_column_int64(st, 0) : -1;
+  sqlite3_finalize(st);
+  check(db, rc, "data_version");
+  return {c.opened, version, sqlite3_total_changes64(db), c.rolled_back};
+}
 
 void close_store() {
   Connection& c = connection();

@@ -17,6 +17,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSlider>
 #include <QStyle>
 #include <QTimer>
@@ -505,6 +506,14 @@ bool SaveWindowPng(Window& window, const std::filesystem::path& file) {
   if (!widget) return false;
   QCoreApplication::processEvents();
   return widget->grab().save(QString::fromStdString(file.string()), "PNG");
+}
+
+bool SaveShownWindowPng(Window& window, const std::filesystem::path& file) {
+  QWidget* widget = WidgetOf(window);
+  if (!widget || !widget->isWindow() || !widget->isVisible() || !widget->screen()) return false;
+  QCoreApplication::processEvents();
+  const QPixmap shown = widget->screen()->grabWindow(widget->winId());
+  return !shown.isNull() && shown.save(QString::fromStdString(file.string()), "PNG");
 }
 
 }  // namespace ui::qt

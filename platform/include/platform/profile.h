@@ -4,6 +4,7 @@
 // files in the ANSI code page; a write keeps the file's encoding.
 #pragma once
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,5 +22,22 @@ bool write_string(const std::filesystem::path& file, std::wstring_view section, 
 // Keys of a section in file order (lines without '=' left out); nullopt when the
 // file or the section is missing.
 std::optional<std::vector<std::wstring>> section_keys(const std::filesystem::path& file, std::wstring_view section);
+
+// A file read once, for a reader that asks it for many values: the answers
+// read_string and section_keys give for the file as it was when it was read.
+class Contents {
+ public:
+  // As a missing file.
+  Contents() = default;
+  static Contents read(const std::filesystem::path& file);
+
+  std::wstring read_string(std::wstring_view section, std::wstring_view key, std::wstring_view fallback) const;
+  std::optional<std::vector<std::wstring>> section_keys(std::wstring_view section) const;
+
+  struct Lines;
+
+ private:
+  std::shared_ptr<const Lines> lines_;  // null for a missing file
+};
 
 }  // namespace platform::profile

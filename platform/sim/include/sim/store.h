@@ -80,6 +80,13 @@ class Statement {
 // Database file name inside the machine directory.
 inline constexpr std::string_view kStoreFile = "machine.db";
 
+// Transactions this process has begun on the store (joined ones not counted).
+struct TransactionCounts {
+  std::int64_t reads = 0;
+  std::int64_t writes = 0;
+};
+TransactionCounts transaction_counts();
+
 // Drops this process's connection (the next transaction reopens it, following
 // VELMORA_MACHINE). The store reopens by itself when VELMORA_MACHINE changes.
 void close_store();

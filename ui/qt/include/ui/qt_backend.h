@@ -23,7 +23,11 @@ QWidget* WidgetOf(const Window& window);
 // How many times the window's paint handler ran (windows that paint through the canvas).
 int PaintCount(const Window& window);
 
-// Renders a window with its children into a PNG file.
+// Renders a window with its children into a PNG file (their paint handlers run).
 bool SaveWindowPng(Window& window, const std::filesystem::path& file);
+// Saves a shown top-level window as the screen shows it, from the pixels its
+// last paint left: no paint handler runs again, so a page that reads the
+// hardware when it paints does not read it once more for the picture.
+bool SaveShownWindowPng(Window& window, const std::filesystem::path& file);
 
 }  // namespace ui::qt
