@@ -149,8 +149,12 @@ json resistive_record(Transaction& tx, const json& entry) {
   return record;
 }
 
-void store(Transaction& tx, const json& record, bool insert) {
-  if (insert) {
+// The version changes with the record's node fields, which the device tree is
+// built from, so that an exchange does not make every process rebuild its tree.
+void store(Transaction& tx, const json& record, bool insert, bool tree_changed = true) {
+  if (!tree_changed) {
+    tx.prepare("UPDATE devices SET record = ? WHERE id = ?").bind(1, record.dump()).bind(2, record["id"].get<std::string>()).run();
+  } else if (insert) {
     tx.prepare("INSERT INTO devices(id, ord, version, record) VALUES(?, (SELECT IFNULL(MAX(ord), 0) + 1 FROM devices), ?, ?)")
         .bind(1, record["id"].get<std::string>())
         .bind(2, fresh_version())
@@ -229,8 +233,9 @@ bool update(std::string_view id, const std::function<void(json&)>& change) {
   if (!current) return false;
   const json nodes_before = node_fields(*current);
   change(*current);
-  store(tx, *current, false);
-  if (node_fields(*current) != nodes_before) notices::changed(tx, notices::Change::Devices);
+  const bool nodes_changed = node_fields(*current) != nodes_before;
+  store(tx, *current, false, nodes_changed);
+  if (nodes_changed) notices::changed(tx, notices::Change::Devices);
   tx.commit();
   return true;
 }

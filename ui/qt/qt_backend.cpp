@@ -453,22 +453,39 @@ class QtBackend : public Backend {
       t.setColumnWidth(c, list.GetColumnWidth(c));
     }
     t.setHeaderLabels(headers);
-    t.clear();
+    // Rows are brought up to date in place: a list filled one cell at a time
+    // syncs once per cell, and rebuilding every row each time made that quadratic.
+    const int rows = list.GetItemCount();
+    while (t.topLevelItemCount() > rows) delete t.takeTopLevelItem(t.topLevelItemCount() - 1);
     const ImageList* images = list.GetImageList();
     if (images) t.setIconSize(QSize(images->Width(), images->Height()));
-    for (int r = 0; r < list.GetItemCount(); ++r) {
-      auto* item = new QTreeWidgetItem(&t);
+    for (int r = 0; r < rows; ++r) {
+      QTreeWidgetItem* item = r < t.topLevelItemCount() ? t.topLevelItem(r) : new QTreeWidgetItem(&t);
       for (int c = 0; c < columns; ++c) {
-        item->setText(c, Q(list.GetItemText(r, c)));
+        const QString text = Q(list.GetItemText(r, c));
+        if (item->text(c) != text) item->setText(c, text);
         CellDraw cell = list.CellColors(r, c);
-        if (cell.text) item->setForeground(c, ToQColor(*cell.text));
-        if (cell.background) item->setBackground(c, ToQColor(*cell.background));
+        SetBrush(*item, c, Qt::ForegroundRole, cell.text);
+        SetBrush(*item, c, Qt::BackgroundRole, cell.background);
       }
       int image = list.GetItemImage(r);
-      if (images && image >= 0 && image < images->Count())
-        item->setIcon(0, QIcon(QPixmap::fromImage(ToQImage(images->At(image)))));
-      item->setSelected(list.GetItemState(r, ListView::kSelected));
+      if (!images || image < 0 || image >= images->Count()) image = -1;
+      // The image shown is remembered with the row, so that an unchanged one is not converted again.
+      if (item->data(0, kImageRole) != QVariant(image)) {
+        item->setIcon(0, image < 0 ? QIcon() : QIcon(QPixmap::fromImage(ToQImage(images->At(image)))));
+        item->setData(0, kImageRole, image);
+      }
+      const bool selected = list.GetItemState(r, ListView::kSelected);
+      if (item->isSelected() != selected) item->setSelected(selected);
     }
+  }
+
+  static constexpr int kImageRole = Qt::UserRole + 1;
+
+  // A cell colour from custom draw, or the list's own when there is none.
+  static void SetBrush(QTreeWidgetItem& item, int column, Qt::ItemDataRole role, const std::optional<Color>& color) {
+    const QVariant wanted = color ? QVariant(QBrush(ToQColor(*color))) : QVariant();
+    if (item.data(column, role) != wanted) item.setData(column, role, wanted);
   }
 
   std::map<Window::Handle, QWidget*> widgets_;
