@@ -20,8 +20,14 @@ struct Connection {
   bool initialised = false;  // known to hold a machine; skips the check per transaction
   TransactionCounts counts;
   std::int64_t opened = 0;      // connections opened so far
-  std::int64_t rolled_back = 0;  // transactions undone; total_changes keeps counting their rows
+  std::int64_t rolled_back = 0;  // changing transactions undone; total_changes keeps counting their rows
+  std::int64_t changes_at_begin = 0;
 };
+
+void roll_back(Connection& c) {
+  sqlite3_exec(c.db, "ROLLBACK", nullptr, nullptr, nullptr);
+  if (sqlite3_total_changes64(c.db) != c.changes_at_begin) ++c.rolled_back;
+}
 
 Connection& connection() {
   static Connection* c = new Connection;  // outlives static destructors of other modules
@@ -98,6 +104,7 @@ Transaction::Transaction(Mode mode) {
   outer_ = true;
   try {
     sqlite3* db = open_locked(c);
+    c.changes_at_begin = sqlite3_total_changes64(db);
     exec_sql(db, mode == Mode::Write ? "BEGIN IMMEDIATE" : "BEGIN DEFERRED");
     ++(mode == Mode::Write ? c.counts.writes : c.counts.reads);
     if (!c.initialised && !detail::suppress_auto_create) {
@@ -108,10 +115,7 @@ Transaction::Transaction(Mode mode) {
       c.initialised = true;
     }
   } catch (...) {
-    if (c.db && !sqlite3_get_autocommit(c.db)) {
-      sqlite3_exec(c.db, "ROLLBACK", nullptr, nullptr, nullptr);
-      ++c.rolled_back;
-    }
+    if (c.db && !sqlite3_get_autocommit(c.db)) roll_back(c);
     --active_depth;
     c.mutex.unlock();
     throw;
@@ -120,10 +124,7 @@ Transaction::Transaction(Mode mode) {
 
 Transaction::~Transaction() {
   Connection& c = connection();
-  if (outer_ && !done_ && c.db && !sqlite3_get_autocommit(c.db)) {
-    sqlite3_exec(c.db, "ROLLBACK", nullptr, nullptr, nullptr);
-    ++c.rolled_back;
-  }
+  if (outer_ && !done_ && c.db && !sqlite3_get_autocommit(c.db)) roll_back(c);
   if (outer_) commit_actions.clear();
   --active_depth;
   c.mutex.unlock();

@@ -6,6 +6,7 @@
 #include "platform/hid.h"
 #include "platform/os.h"
 #include "sim/hardware.h"
+#include "sim/store.h"
 #include "velmora_test/machine_test.h"
 
 namespace hid = platform::hid;
@@ -163,6 +164,25 @@ TEST_F(DeviceTreeTest, TransportFaultsFailReportsAndDropTheController) {
   EXPECT_FALSE(sim::hardware::set_fault("pct9", "clear", reason));
   EXPECT_FALSE(sim::hardware::set_fault("pct2", "fail-next", reason));
   EXPECT_FALSE(sim::hardware::set_fault("pct2", "melt", reason));
+}
+
+// Listing and opening cost no transaction while nothing changed; a change by
+// another process is seen at once.
+TEST_F(DeviceTreeTest, TreeIsReadAgainOnlyAfterTheMachineChanged) {
+  const auto paths = hid_paths();
+  auto vendor = hid::open(paths[0]);
+  std::vector<std::uint8_t> report(32, 0);
+  report[0] = 0xF2;
+  ASSERT_TRUE(hid::get_feature(vendor, report));
+  ASSERT_EQ(hid_paths(), paths);
+  const auto before = sim::transaction_counts();
+  EXPECT_EQ(hid_paths(), paths);
+  EXPECT_TRUE(hid::attributes(hid::open(paths[3])));
+  EXPECT_EQ(sim::transaction_counts().reads, before.reads);
+
+  ASSERT_EQ(velmora_test::run_program("velmora-sim", {"unplug", "pct2"}).exit_code, 0);
+  EXPECT_EQ(hid_paths().size(), 5u);
+  EXPECT_FALSE(hid::open(paths[3]));
 }
 
 TEST_F(DeviceTreeTest, PendingInstallationsConsumeVirtualTime) {
