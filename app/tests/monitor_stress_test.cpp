@@ -15,7 +15,11 @@
 
 namespace {
 
-constexpr int kCycles = 2000;
+// The address-sanitizer build runs about ten times slower; it gets fewer cycles.
+#ifndef VELMORA_STRESS_CYCLES
+#define VELMORA_STRESS_CYCLES 2000
+#endif
+constexpr int kCycles = VELMORA_STRESS_CYCLES;
 constexpr const wchar_t* kFactoryPassword = L"mw63019472";
 
 class MonitorStress : public FrameTest {
