@@ -8,13 +8,7 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${1:-$root/build-windows}"; shift || true
 "$root/scripts/install-deps.sh" --windows
-generator=()
-command -v ninja >/dev/null && generator=(-G Ninja)
-launcher=()
-if command -v ccache >/dev/null; then
-  launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-  export CCACHE_BASEDIR="$(dirname "$root")" CCACHE_NOHASHDIR=1
-fi
+source "$root/scripts/build-tools.sh"
 if [ ! -f "$build/CMakeCache.txt" ]; then
   # -O2 as in the Linux build: GCC 12's -O3 warns falsely about bounds in std::vector.
   cmake -S "$root" -B "$build" "${generator[@]}" -DCMAKE_BUILD_TYPE=Release "${launcher[@]}" \

@@ -4,15 +4,7 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${1:-$root/build}"; shift || true
-generator=()
-command -v ninja >/dev/null && generator=(-G Ninja)
-# A compiler cache keyed on paths relative to the tree, so that every build
-# folder and every checkout of the project shares its objects.
-launcher=()
-if command -v ccache >/dev/null; then
-  launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-  export CCACHE_BASEDIR="$(dirname "$root")" CCACHE_NOHASHDIR=1
-fi
+source "$root/scripts/build-tools.sh"
 if [ ! -f "$build/CMakeCache.txt" ]; then
   cmake -S "$root" -B "$build" "${generator[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" "$@" >/dev/null
 else
