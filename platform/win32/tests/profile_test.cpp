@@ -74,4 +74,53 @@ TEST_F(Win32Profile, ReadsUnicodeFilesByTheirByteOrderMark) {
   EXPECT_EQ(profile::read_string(file, L"S", L"K", L""), L"\u00E9\u4E2D");
 }
 
+// A file read whole answers as the system's lookups do on the file as it was.
+TEST_F(Win32Profile, ContentsAnswerAsTheLookupsDidWhenItWasRead) {
+  write_bytes(
+      "; leading comment\r\n"
+      "[Main]\r\n"
+      "  Name =  spaced value  \r\n"
+      "Quoted=\"in quotes\"\r\n"
+      "Single='single'\r\n"
+      "Mixed=\"mixed'\r\n"
+      "Empty=\r\n"
+      "bare line\r\n"
+      "; Commented=yes\r\n"
+      "Twice=first\r\n"
+      "TWICE=second\r\n"
+      "Equals=a=b\r\n"
+      "[Other]\r\n"
+      "Name=other\r\n"
+      "[main]\r\n"
+      "Later=in the second Main\r\n"
+      "[Empty Section]\r\n");
+  const std::pair<const wchar_t*, const wchar_t*> lookups[] = {
+      {L"Main", L"Name"},   {L"MAIN", L"name"},   {L"Main", L"Quoted"}, {L"Main", L"Single"},
+      {L"Main", L"Mixed"},  {L"Main", L"Empty"},  {L"Main", L"bare line"}, {L"Main", L"Twice"},
+      {L"Main", L"Equals"}, {L"Main", L"Later"},  {L"Other", L"Name"},  {L"Other", L"Missing"},
+      {L"Missing", L"Name"}, {L"Empty Section", L"Name"},
+  };
+  const auto contents = profile::Contents::read(file);
+  for (const auto& [section, key] : lookups)
+    for (const wchar_t* fallback : {L"", L"fallback", L"trailing  "})
+      EXPECT_EQ(contents.read_string(section, key, fallback), profile::read_string(file, section, key, fallback))
+          << section << L"/" << key << L" fallback '" << fallback << L"'";
+  for (const wchar_t* section : {L"Main", L"other", L"Empty Section", L"Missing"})
+    EXPECT_EQ(contents.section_keys(section), profile::section_keys(file, section)) << section;
+
+  write_bytes("[Main]\r\nName=changed\r\n");
+  EXPECT_EQ(contents.read_string(L"Main", L"Name", L""), L"spaced value") << "what was read stays";
+  EXPECT_EQ(contents.section_keys(L"Other"), (std::vector<std::wstring>{L"Name"}));
+}
+
+TEST_F(Win32Profile, ContentsOfAMissingOrUnicodeFile) {
+  const auto missing = profile::Contents::read(folder / "absent.ini");
+  EXPECT_EQ(missing.read_string(L"S", L"K", L"fallback"), L"fallback");
+  EXPECT_FALSE(missing.section_keys(L"S"));
+
+  const std::u16string text = u"\uFEFF[S]\r\nK=\u00E9\u4E2D\r\n";
+  write_bytes(std::string(reinterpret_cast<const char*>(text.data()), text.size() * 2));
+  EXPECT_EQ(profile::Contents::read(file).read_string(L"S", L"K", L""), L"\u00E9\u4E2D");
+}
+
 }  // namespace
