@@ -9,13 +9,16 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$root/build-tsan"
 "$root/scripts/install-deps.sh"
 tests=(velmora_thread_tests velmora_app_tests)
-VELMORA_TARGETS="${tests[*]} velmora-simprog velmora_resources" \
+VELMORA_TARGETS="${tests[*]} Velmora velmora-simprog velmora_resources" \
   "$root/scripts/build.sh" "$build" -DVELMORA_TSAN=ON -DVELMORA_BUILD_QT=OFF -DVELMORA_BUILD_BENCH=OFF
 export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1${TSAN_OPTIONS:+ $TSAN_OPTIONS}"
 export VELMORA_BIN_DIR="$build/bin"
 cd "$build/tests"
+# The program is built without Qt here, so it cannot save the picture one
+# start test asks of it.
+filter=-PctOnlyStartTest.ProgramStartedWithoutDisplayReadsNoMoreIdentityForItsPicture
 for test in "${tests[@]}"; do
   start=$(date +%s)
-  ./"$test" --gtest_brief=1
+  ./"$test" --gtest_brief=1 --gtest_filter="$filter"
   echo "tsan: $test passed in $(( $(date +%s) - start )) s"
 done
