@@ -4,8 +4,10 @@
 // and the virtual clock, and counts what it costs: store transactions,
 // exchanges with the controllers, identity rounds, language-file opens.
 // StartCpuAgainstMinimalDialog runs the real program (Qt, offscreen) and a
-// minimal Qt dialog as child processes, one after the other, and compares
-// their CPU time.
+// minimal Qt dialog of the main window's size as child processes, one after
+// the other, and compares their CPU time; the program's own share leaves out
+// the time the simulated controllers take to answer its exchanges, which a
+// real controller spends in its firmware.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <sys/inotify.h>
@@ -17,6 +19,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -202,26 +205,50 @@ double child_cpu_seconds(const std::string& program, const std::vector<std::stri
   return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
+// "<width>x<height>" of a PNG file, from its header.
+std::string png_size(const fs::path& file) {
+  unsigned char header[24] = {};
+  std::ifstream(file, std::ios::binary).read(reinterpret_cast<char*>(header), sizeof header);
+  auto big_endian = [&](int at) {
+    return (unsigned{header[at]} << 24) | (unsigned{header[at + 1]} << 16) | (unsigned{header[at + 2]} << 8) |
+           header[at + 3];
+  };
+  return std::to_string(big_endian(16)) + "x" + std::to_string(big_endian(20));
+}
+
+// What a program wrote into its VELMORA_DEVICE_CPU_FILE, in seconds.
+double device_cpu_seconds(const fs::path& file) {
+  long long ns = 0;
+  std::ifstream(file) >> ns;
+  return static_cast<double>(ns) * 1e-9;
+}
+
 void BM_StartCpuAgainstMinimalDialog(benchmark::State& state) {
   platform::os::set_virtual_clock(false);
-  double program = 0, dialog = 0, reports = 0, opens = 0;
+  double program = 0, devices = 0, dialog = 0, reports = 0, opens = 0;
   for (auto _ : state) {
     const fs::path dir = make_machine(Demo);
     sim::close_store();
     OpenWatch watch(platform::process::own_directory() + "lang");
     const auto shot = (dir / "shot.png").string();
+    const auto device_cpu = (dir / "device-cpu").string();
     const auto seq = sim::last_event_seq();
-    program += child_cpu_seconds("Velmora", {"QT_QPA_PLATFORM=offscreen", "VELMORA_SCREENSHOT=" + shot});
+    program += child_cpu_seconds("Velmora", {"QT_QPA_PLATFORM=offscreen", "VELMORA_SCREENSHOT=" + shot,
+                                             "VELMORA_DEVICE_CPU_FILE=" + device_cpu});
+    devices += device_cpu_seconds(device_cpu);
     opens += watch.Take();
     reports += static_cast<double>(exchanges_since(seq).reports);
-    dialog += child_cpu_seconds("minimal_qt_dialog", {"QT_QPA_PLATFORM=offscreen", "VELMORA_SCREENSHOT=" + shot});
+    dialog += child_cpu_seconds("minimal_qt_dialog", {"QT_QPA_PLATFORM=offscreen", "VELMORA_SCREENSHOT=" + shot,
+                                                      "VELMORA_DIALOG_SIZE=" + png_size(shot)});
     sim::close_store();
     fs::remove_all(dir);
   }
   const double n = static_cast<double>(state.iterations());
   state.counters["program_cpu_ms"] = program / n * 1e3;
+  state.counters["devices_cpu_ms"] = devices / n * 1e3;
   state.counters["dialog_cpu_ms"] = dialog / n * 1e3;
-  state.counters["ratio"] = program / dialog;
+  // The target: at most 2.
+  state.counters["ratio"] = (program - devices) / dialog;
   state.counters["exchanges"] = reports / n;
   state.counters["lang_opens"] = opens / n;
 }

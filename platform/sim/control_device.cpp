@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "change_notices.h"
+#include "device_time.h"
 #include "sim/control_models.h"
 #include "sim/events.h"
 #include "sim/store.h"
@@ -94,6 +95,7 @@ Handle open(const std::string& name) {
 
 Reply request(const Handle& handle, std::uint32_t code, std::span<const std::uint8_t> input, std::size_t output_size) {
   if (!handle) return {};
+  const sim::DeviceTime device_time;
   try {
     const auto* model = sim::control::find_model(handle.name());
     sim::Transaction tx;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "device_time.h"
 #include "pct_firmware.h"
 #include "resistive_model.h"
 #include "sim/events.h"
@@ -53,6 +54,7 @@ bool pass_transport(json& record) {
 // One exchange with the firmware of the handle's controller, in one transaction.
 template <class Exchange>
 bool exchange(const Device& device, Exchange&& body) {
+  const sim::DeviceTime device_time;
   try {
     sim::Transaction tx;
     const auto node = live_node(device);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/serial.h"
+#include "device_time.h"
 #include "resistive_model.h"
 #include "sim/events.h"
 #include "sim/hardware.h"
@@ -42,6 +43,7 @@ Port open(const std::string& name) {
 
 bool write(const Port& port, std::span<const std::uint8_t> bytes) {
   if (!port) return false;
+  const sim::DeviceTime device_time;
   try {
     sim::Transaction tx;
     const std::string id = panel_on(port.name());
@@ -60,6 +62,7 @@ bool write(const Port& port, std::span<const std::uint8_t> bytes) {
 
 std::vector<std::uint8_t> read(const Port& port, std::size_t max_bytes) {
   if (!port) return {};
+  const sim::DeviceTime device_time;
   try {
     sim::Transaction tx;
     std::vector<std::uint8_t> bytes;

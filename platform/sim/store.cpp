@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <mutex>
+#include <unordered_map>
 
 #include "sim/machine.h"
 #include "store_generation.h"
@@ -13,9 +14,18 @@
 namespace sim {
 namespace {
 
+// A statement prepared once per connection and lent to one user at a time:
+// most transactions run the same few statements, and preparing one costs
+// more than running it.
+struct CachedStatement {
+  sqlite3_stmt* stmt = nullptr;
+  bool lent = false;
+};
+
 struct Connection {
   std::recursive_mutex mutex;
   sqlite3* db = nullptr;
+  std::unordered_map<std::string, CachedStatement> statements;
   std::filesystem::path directory;
   bool initialised = false;  // known to hold a machine; skips the check per transaction
   TransactionCounts counts;
@@ -52,7 +62,30 @@ void exec_sql(sqlite3* db, std::string_view sql) {
   }
 }
 
+// The connection's statement of that text, prepared on first use.
+CachedStatement& cached_statement(Connection& c, std::string_view sql) {
+  CachedStatement& cached = c.statements[std::string(sql)];
+  if (!cached.stmt)
+    check(c.db,
+          sqlite3_prepare_v3(c.db, sql.data(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT, &cached.stmt,
+                             nullptr),
+          "prepare");
+  return cached;
+}
+
+// Runs one statement of the connection's cache to its end.
+void run_cached(Connection& c, std::string_view sql) {
+  CachedStatement& cached = cached_statement(c, sql);
+  int rc;
+  while ((rc = sqlite3_step(cached.stmt)) == SQLITE_ROW) {
+  }
+  sqlite3_reset(cached.stmt);
+  if (rc != SQLITE_DONE) throw StoreError(std::string("machine store: ") + sqlite3_errmsg(c.db));
+}
+
 void close_locked(Connection& c) {
+  for (auto& [sql, cached] : c.statements) sqlite3_finalize(cached.stmt);
+  c.statements.clear();
   if (c.db) sqlite3_close_v2(c.db);
   c.db = nullptr;
   c.directory.clear();
@@ -105,7 +138,7 @@ Transaction::Transaction(Mode mode) {
   try {
     sqlite3* db = open_locked(c);
     c.changes_at_begin = sqlite3_total_changes64(db);
-    exec_sql(db, mode == Mode::Write ? "BEGIN IMMEDIATE" : "BEGIN DEFERRED");
+    run_cached(c, mode == Mode::Write ? "BEGIN IMMEDIATE" : "BEGIN DEFERRED");
     ++(mode == Mode::Write ? c.counts.writes : c.counts.reads);
     if (!c.initialised && !detail::suppress_auto_create) {
       if (!detail::initialised(*this)) {
@@ -134,7 +167,7 @@ void Transaction::commit() {
   if (done_) return;
   done_ = true;
   if (!outer_) return;
-  exec_sql(db(), "COMMIT");
+  run_cached(connection(), "COMMIT");
   auto actions = std::move(commit_actions);
   commit_actions.clear();
   for (auto& [key, action] : actions) action();
@@ -142,7 +175,14 @@ void Transaction::commit() {
 
 sqlite3* Transaction::db() const { return connection().db; }
 
-Statement Transaction::prepare(std::string_view sql) { return Statement(db(), sql); }
+Statement Transaction::prepare(std::string_view sql) {
+  Connection& c = connection();
+  CachedStatement& cached = cached_statement(c, sql);
+  // A statement still lent out (a nested use of the same text) gets a copy of its own.
+  if (cached.lent) return Statement(c.db, sql);
+  cached.lent = true;
+  return Statement(c.db, cached.stmt, &cached.lent);
+}
 
 void Transaction::exec(std::string_view sql) { exec_sql(db(), sql); }
 
@@ -179,11 +219,22 @@ Statement::Statement(sqlite3* db, std::string_view sql) : db_(db) {
   check(db_, sqlite3_prepare_v2(db_, sql.data(), static_cast<int>(sql.size()), &stmt_, nullptr), "prepare");
 }
 
+Statement::Statement(sqlite3* db, sqlite3_stmt* cached, bool* lent) : db_(db), stmt_(cached), lent_(lent) {}
+
 Statement::~Statement() {
-  if (stmt_) sqlite3_finalize(stmt_);
+  if (!stmt_) return;
+  if (!lent_) {
+    sqlite3_finalize(stmt_);
+    return;
+  }
+  sqlite3_reset(stmt_);
+  sqlite3_clear_bindings(stmt_);
+  *lent_ = false;
 }
 
-Statement::Statement(Statement&& other) noexcept : db_(other.db_), stmt_(other.stmt_) { other.stmt_ = nullptr; }
+Statement::Statement(Statement&& other) noexcept : db_(other.db_), stmt_(other.stmt_), lent_(other.lent_) {
+  other.stmt_ = nullptr;
+}
 
 Statement& Statement::bind(int index, std::int64_t value) {
   check(db_, sqlite3_bind_int64(stmt_, index, value), "bind");
@@ -241,11 +292,10 @@ StoreGeneration store_generation() {
   Connection& c = connection();
   std::lock_guard lock(c.mutex);
   sqlite3* db = open_locked(c);
-  sqlite3_stmt* st = nullptr;
-  check(db, sqlite3_prepare_v2(db, "PRAGMA data_version", -1, &st, nullptr), "prepare");
-  const int rc = sqlite3_step(st);
-  const std::int64_t version = rc == SQLITE_ROW ? sqlite3_column_int64(st, 0) : -1;
-  sqlite3_finalize(st);
+  const CachedStatement& cached = cached_statement(c, "PRAGMA data_version");
+  const int rc = sqlite3_step(cached.stmt);
+  const std::int64_t version = rc == SQLITE_ROW ? sqlite3_column_int64(cached.stmt, 0) : -1;
+  sqlite3_reset(cached.stmt);
   check(db, rc, "data_version");
   return {c.opened, version, sqlite3_total_changes64(db), c.rolled_back};
 }

@@ -380,7 +380,8 @@ class QtBackend : public Backend {
     if (qobject_cast<QComboBox*>(widget)) height = std::min(height, widget->sizeHint().height());
     widget->setGeometry(r.left, r.top, std::max(1, r.Width()), std::max(1, height));
     widget->setEnabled(w.IsWindowEnabled());
-    widget->setFont(ToQFont(w.GetFont()));
+    // Setting even an equal font makes Qt resolve it again for the widget and its children.
+    if (const QFont font = ToQFont(w.GetFont()); widget->font() != font) widget->setFont(font);
     QString text = Q(w.GetWindowText());
     if (!dynamic_cast<Control*>(&w)) widget->setWindowTitle(text);
     if (auto* b = qobject_cast<QAbstractButton*>(widget)) {

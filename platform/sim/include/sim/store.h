@@ -58,6 +58,8 @@ class Transaction {
 class Statement {
  public:
   Statement(sqlite3* db, std::string_view sql);
+  // Lends a statement of the connection's cache; `lent` is cleared when done.
+  Statement(sqlite3* db, sqlite3_stmt* cached, bool* lent);
   ~Statement();
   Statement(Statement&& other) noexcept;
   Statement(const Statement&) = delete;
@@ -75,6 +77,7 @@ class Statement {
  private:
   sqlite3* db_;
   sqlite3_stmt* stmt_ = nullptr;
+  bool* lent_ = nullptr;  // set when the statement belongs to the cache
 };
 
 // Database file name inside the machine directory.
