@@ -61,15 +61,18 @@ void EndWaitCursor() {
 
 bool WaitCursorShown() { return g_wait_cursor.load() > 0; }
 
-void PressKey(Window& focus, int vk) {
+bool PressKey(Window& focus, int vk) {
   Window* top = &focus;
   for (Window* w = &focus; w; w = w->GetParent()) {
-    if (w->KeyDown(vk)) return;
+    if (w->KeyDown(vk)) return true;
     top = w;
     if (!(w->GetStyle() & style::WS_CHILD)) break;
   }
-  if (vk != VK_RETURN && vk != VK_ESCAPE) return;
-  if (auto* dialog = dynamic_cast<Dialog*>(top)) dialog->Command(vk == VK_RETURN ? IDOK : IDCANCEL, BN_CLICKED);
+  if (vk != VK_RETURN && vk != VK_ESCAPE) return false;
+  auto* dialog = dynamic_cast<Dialog*>(top);
+  if (!dialog) return false;
+  dialog->Command(vk == VK_RETURN ? IDOK : IDCANCEL, BN_CLICKED);
+  return true;
 }
 
 }  // namespace ui

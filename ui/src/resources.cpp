@@ -7,6 +7,7 @@
 #include <mutex>
 #include <sstream>
 
+#include "platform/process.h"
 #include "script_lexer.h"
 
 namespace ui::resources {
@@ -27,9 +28,8 @@ std::optional<Loaded> g_loaded;
 
 std::filesystem::path DefaultDirectory() {
   if (const char* env = std::getenv("VELMORA_RESOURCES"); env && *env) return env;
-  std::error_code ec;
-  auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  return ec ? std::filesystem::path("resources") : exe.parent_path() / "resources";
+  const auto exe = platform::process::own_path();
+  return exe.empty() ? std::filesystem::path("resources") : exe.parent_path() / "resources";
 }
 
 std::optional<std::string> ReadFile(const std::filesystem::path& file) {

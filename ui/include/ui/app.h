@@ -79,7 +79,8 @@ bool WaitCursorShown();
 
 // A key pressed with `focus` focused: each window from it up to its top-level
 // window sees OnKeyDown first; unless one handles it, Enter and Esc become
-// IDOK and IDCANCEL of the nearest top-level dialog.
-void PressKey(Window& focus, int vk);
+// IDOK and IDCANCEL of the nearest top-level dialog. True when a window
+// handled it or it became a dialog's command.
+bool PressKey(Window& focus, int vk);
 
 }  // namespace ui
