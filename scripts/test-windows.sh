@@ -5,7 +5,7 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${1:-$root/build-windows}"
-"$root/scripts/build-windows.sh" "$build" platform_win32_tests win32_test_child velmora_resources \
+"$root/scripts/build-windows.sh" "$build" platform_win32_tests win32_test_child ui_win32_tests velmora_resources \
   capcheck resfiltcheck beepcheck drvclean capfltsetup capctl
 
 # A Wine prefix of the build's own, made once (about 20 s). Windows get Wine's

@@ -81,6 +81,7 @@ class Page : public ui::Dialog {
     log.push_back("key F5");
     return swallow_f5;
   }
+  void OnTimer(int id) override { log.push_back("timer " + std::to_string(id)); }
   void OnDeviceChange() override { ++device_changes; }
   void OnDisplayChange() override {
     ++display_changes;

@@ -1,0 +1,55 @@
+// The message loop on native messages: waking from other threads, timers on
+// the platform clock, and what Windows itself sends to top-level windows.
+#include <thread>
+
+#include "win32_fixture.h"
+
+namespace {
+
+using namespace win32_test;
+
+TEST_F(Win32Test, ACallFromAnotherThreadWakesTheWaitingLoop) {
+  bool done = false;
+  std::thread other([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ui::RunOnGuiThread([&] { done = true; });
+  });
+  ui::RunUntil([&] { return done; });  // no timer: the loop waits for the call alone
+  other.join();
+  EXPECT_TRUE(done);
+}
+
+TEST_F(Win32Test, TimersRunOnThePlatformClock) {
+  const std::uint64_t start = platform::os::now_ms();
+  page.SetTimer(7, 1500);
+  ui::RunUntil([&] { return !page.log.empty(); });
+  page.KillTimer(7);
+  EXPECT_EQ(page.Take(), (std::vector<std::string>{"timer 7"}));
+  EXPECT_GE(platform::os::now_ms() - start, 1500u);
+}
+
+TEST_F(Win32Test, DeviceAndDisplayChangesFromWindowsReachTheTopLevelWindow) {
+  PostMessageW(Native(), WM_DEVICECHANGE, DBT_DEVNODES_CHANGED, 0);
+  SendMessageW(Native(), WM_DISPLAYCHANGE, 32, MAKELPARAM(1024, 768));
+  Settle();
+  EXPECT_EQ(page.device_changes, 1);
+  EXPECT_EQ(page.display_changes, 1);
+}
+
+TEST_F(Win32Test, ClosingTheWindowAsksThePage) {
+  PostMessageW(Native(), WM_CLOSE, 0, 0);
+  Settle();
+  EXPECT_EQ(page.Take(), (std::vector<std::string>{"cancel"}));
+  EXPECT_TRUE(IsWindow(Native())) << "the page decides; it did not destroy itself";
+}
+
+TEST_F(Win32Test, TheWaitCursorShowsWhileWorkIsUnderWay) {
+  ui::BeginWaitCursor();
+  Settle();
+  EXPECT_EQ(GetCursor(), LoadCursorW(nullptr, IDC_WAIT));
+  ui::EndWaitCursor();
+  Settle();
+  EXPECT_EQ(GetCursor(), LoadCursorW(nullptr, IDC_ARROW));
+}
+
+}  // namespace
