@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Cross-builds what the Windows tests need and runs them under Wine: the
-# Win32 backend's tests and each console program on a machine without
+# Win32 platform and dialog backends' tests, the shipped templates read
+# through the dialog layer, and each console program on a machine without
 # controllers. Usage: scripts/test-windows.sh [build-dir]
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${1:-$root/build-windows}"
-"$root/scripts/build-windows.sh" "$build" platform_win32_tests win32_test_child ui_win32_tests velmora_resources \
+"$root/scripts/build-windows.sh" "$build" platform_win32_tests win32_test_child ui_win32_tests resources_tests velmora_resources \
   capcheck resfiltcheck beepcheck drvclean capfltsetup capctl
 
 # A Wine prefix of the build's own, made once (about 20 s). Windows get Wine's
@@ -18,8 +19,9 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
   wineserver -w
 fi
 # A running server and one finished program first: otherwise the first test
-# can hang on Wine's background services holding its output pipes.
-wineserver -p >/dev/null 2>&1
+# can hang on Wine's background services holding its output pipes. A server
+# left running by an earlier run of this prefix is used as it is.
+wineserver -p >/dev/null 2>&1 || true
 trap 'wineserver -k 2>/dev/null || true' EXIT
 wine cmd /c exit >/dev/null 2>&1
 status=0
