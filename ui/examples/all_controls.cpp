@@ -1,5 +1,6 @@
 // Opens the dialog with every control kind of the dialog layer.
-//   ui_example                 Qt backend (a desktop, or QT_QPA_PLATFORM=offscreen)
+//   ui_example                 Qt backend (a desktop, or QT_QPA_PLATFORM=offscreen);
+//                              on Windows the native backend
 //   ui_example --png FILE      render the dialog to FILE and exit
 //   ui_example --headless      headless backend: prints what the dialog drew
 #include <cstdlib>
@@ -11,6 +12,9 @@
 #include "ui/resources.h"
 #ifdef VELMORA_HAVE_QT
 #include "ui/qt_backend.h"
+#endif
+#ifdef VELMORA_HAVE_WIN32
+#include "ui/win32_backend.h"
 #endif
 
 namespace {
@@ -102,8 +106,10 @@ int main(int argc, char** argv) {
   const char* png = argc > 2 && std::strcmp(argv[1], "--png") == 0 ? argv[2] : nullptr;
   if (!std::getenv("VELMORA_RESOURCES")) ui::resources::SetDirectory(VELMORA_EXAMPLE_RESOURCES);
   ui::SetAppName(L"ui example");
-#ifdef VELMORA_HAVE_QT
+#if defined(VELMORA_HAVE_QT)
   if (!headless) ui::qt::Install(argc, argv);
+#elif defined(VELMORA_HAVE_WIN32)
+  if (!headless) ui::win32::Install();
 #else
   headless = true;
 #endif
@@ -115,8 +121,10 @@ int main(int argc, char** argv) {
     }
     dialog.ShowWindow(true);
     ui::PumpMessages();
-#ifdef VELMORA_HAVE_QT
+#if defined(VELMORA_HAVE_QT)
     if (png) return ui::qt::SaveWindowPng(dialog, png) ? 0 : 1;
+#elif defined(VELMORA_HAVE_WIN32)
+    if (png) return ui::win32::SaveWindowPng(dialog, png) ? 0 : 1;
 #endif
     for (ui::Window* child : dialog.Children())
       std::cout << "control " << child->GetDlgCtrlID() << ": " << ui::headless::Drawing(*child).size()

@@ -158,10 +158,14 @@ class Win32Backend : public Backend {
         continue;
       }
       if (msg.message == WM_KEYDOWN && PressedByLayer(msg)) continue;
+      const UINT outer = dispatching_;
+      dispatching_ = msg.message;
       HWND root = GetAncestor(msg.hwnd, GA_ROOT);
-      if (root && windows_.count(root) && IsDialogMessageW(root, &msg)) continue;
-      TranslateMessage(&msg);
-      DispatchMessageW(&msg);
+      if (!root || !windows_.count(root) || !IsDialogMessageW(root, &msg)) {
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+      }
+      dispatching_ = outer;
     }
     FollowNativeFocus();
   }
@@ -355,10 +359,15 @@ class Win32Backend : public Backend {
   LRESULT ControlNotify(NMHDR& header) {
     auto* control = dynamic_cast<Control*>(WindowOf(header.hwndFrom));
     if (!control) return 0;
-    if (control->Kind() == ControlKind::Slider && header.code == static_cast<UINT>(NM_CUSTOMDRAW)) {
-      if (reinterpret_cast<NMCUSTOMDRAW&>(header).dwDrawStage == CDDS_PREPAINT)
-        static_cast<Slider*>(control)->NotifyDrawn();
-      return CDRF_DODEFAULT;
+    if (control->Kind() == ControlKind::Slider) {
+      auto& slider = *static_cast<Slider*>(control);
+      if (header.code == static_cast<UINT>(NM_CUSTOMDRAW)) {
+        if (reinterpret_cast<NMCUSTOMDRAW&>(header).dwDrawStage == CDDS_PREPAINT) slider.NotifyDrawn();
+        return CDRF_DODEFAULT;
+      }
+      // The mouse's release: after a drag, a click on the channel or on the thumb alone.
+      if (header.code == static_cast<UINT>(NM_RELEASEDCAPTURE) && slider.IsWindowEnabled()) slider.UserRelease();
+      return 0;
     }
     if (control->Kind() != ControlKind::ListView) return 0;
     auto& list = *static_cast<ListView*>(control);
@@ -373,12 +382,14 @@ class Win32Backend : public Backend {
     return 0;
   }
 
-  // Trackbar moves by mouse or key: every step is a drag, the end a release.
+  // Trackbar moves by mouse or key: every step is a drag. A key's release
+  // ends its stroke; the mouse's ends with the capture (NM_RELEASEDCAPTURE),
+  // as the trackbar also reports an end of tracking when it loses the capture.
   void SliderScroll(HWND from, int code) {
     auto* slider = dynamic_cast<Slider*>(WindowOf(from));
     if (!slider || syncing_) return;
     if (code == TB_ENDTRACK) {
-      if (slider->IsWindowEnabled()) slider->UserRelease();
+      if (dispatching_ == WM_KEYUP && slider->IsWindowEnabled()) slider->UserRelease();
       return;
     }
     slider->UserDrag(static_cast<int>(SendMessageW(from, TBM_GETPOS, 0, 0)));
@@ -428,6 +439,7 @@ class Win32Backend : public Backend {
   std::set<Window::Handle> pending_;  // windows whose native windows are behind
   bool flush_posted_ = false;
   bool syncing_ = false;
+  UINT dispatching_ = 0;  // the native message being handled, 0 outside
   ImageLists image_lists_;
 };
 

@@ -36,4 +36,16 @@ void WindowDrawing::CopyTo(HDC target, int x, int y) const {
   if (dc_) BitBlt(target, x, y, cx_, cy_, dc_, 0, 0, SRCCOPY);
 }
 
+Bitmap WindowDrawing::Pixels() const {
+  Bitmap picture{std::max(1, cx_), std::max(1, cy_), {}, {}, 0};
+  picture.pixels.assign(static_cast<std::size_t>(picture.width) * picture.height, 0);
+  if (!dc_) return picture;
+  GdiFlush();
+  DIBSECTION section{};
+  GetObjectW(bitmap_, sizeof(section), &section);
+  const auto* bits = static_cast<const std::uint32_t*>(section.dsBm.bmBits);
+  if (bits) std::copy(bits, bits + picture.pixels.size(), picture.pixels.begin());
+  return picture;
+}
+
 }  // namespace ui::win32

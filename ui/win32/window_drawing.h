@@ -21,6 +21,8 @@ class WindowDrawing {
   bool Prepare(int cx, int cy, Color background);
   HDC Dc() const { return dc_; }
   void CopyTo(HDC target, int x, int y) const;
+  // What the bitmap holds, top row first.
+  Bitmap Pixels() const;
 
  private:
   HDC dc_ = nullptr;
