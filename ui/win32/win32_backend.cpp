@@ -83,6 +83,9 @@ class Win32Backend : public Backend {
 
   void WindowDestroyed(Window& w) override {
     pending_.erase(w.GetHandle());
+    // What changed before shows first: an owner enabled again as its modal
+    // dialog closes must be enabled when Windows chooses the window to activate.
+    if (IsTopLevelWindow(w)) ShowChanges();
     drawings_.erase(w.GetHandle());
     PaintCounts().erase(w.GetHandle());
     auto it = hwnds_.find(w.GetHandle());
@@ -273,8 +276,8 @@ class Win32Backend : public Backend {
     RECT now{};
     ::GetWindowRect(hwnd, &now);
     if (!top_level) MapWindowPoints(HWND_DESKTOP, GetParent(hwnd), reinterpret_cast<POINT*>(&now), 2);
-    const bool combo = GetWindowLongW(hwnd, GWL_STYLE) & CBS_DROPDOWNLIST && WindowOf(hwnd) &&
-                       static_cast<Control*>(WindowOf(hwnd))->Kind() == ControlKind::ComboBox;
+    const auto* control = dynamic_cast<const Control*>(&w);
+    const bool combo = control && control->Kind() == ControlKind::ComboBox;
     // A closed drop-down list is one line high; its template height is the open list's.
     const bool same = now.left == want.left && now.top == want.top && now.right - now.left == want.right - want.left &&
                       (combo || now.bottom - now.top == want.bottom - want.top);

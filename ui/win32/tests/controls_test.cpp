@@ -189,6 +189,19 @@ TEST_F(Win32Test, StateSetByTheProgramReachesTheNativeWindow) {
   EXPECT_EQ((std::vector<LONG>{r.left, r.top, r.right, r.bottom}), (std::vector<LONG>{10, 12, 90, 30}));
   EXPECT_FALSE(IsWindowVisible(Native(IDC_CHECK)));
 
+  // Minimised and restored by the program, and by the user.
+  page.Minimize(true);
+  Settle();
+  EXPECT_TRUE(IsIconic(Native()));
+  ShowWindow(Native(), SW_RESTORE);
+  Settle();
+  EXPECT_FALSE(page.IsIconic());
+
+  ui::Bitmap icon{16, 16, std::vector<std::uint32_t>(256, 0xFF0000FFu), {}, 0};
+  page.SetIcon(icon, false);
+  Settle();
+  EXPECT_NE(SendMessageW(Native(), WM_GETICON, ICON_SMALL, 0), 0);
+
   // The user moves the window: the layer's rectangle follows.
   RECT frame{};
   GetWindowRect(Native(), &frame);

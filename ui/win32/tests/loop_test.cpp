@@ -43,6 +43,31 @@ TEST_F(Win32Test, ClosingTheWindowAsksThePage) {
   EXPECT_TRUE(IsWindow(Native())) << "the page decides; it did not destroy itself";
 }
 
+// Ends itself from a timer, noting whether its owner was disabled meanwhile.
+class ClosingDialog : public Page {
+ public:
+  bool owner_was_disabled = false;
+
+ protected:
+  bool OnInitDialog() override {
+    SetTimer(1, 100);
+    return Page::OnInitDialog();
+  }
+  void OnTimer(int) override {
+    owner_was_disabled = !::IsWindowEnabled(ui::win32::HandleOf(*GetParent()));
+    EndDialog(IDOK);
+  }
+};
+
+TEST_F(Win32Test, AModalDialogDisablesItsOwnerWhichIsActiveAgainWhenItCloses) {
+  ClosingDialog modal;
+  EXPECT_EQ(modal.DoModal(&page), IDOK);
+  Settle();
+  EXPECT_TRUE(modal.owner_was_disabled);
+  EXPECT_TRUE(IsWindowEnabled(Native()));
+  EXPECT_EQ(GetActiveWindow(), Native());
+}
+
 TEST_F(Win32Test, TheWaitCursorShowsWhileWorkIsUnderWay) {
   ui::BeginWaitCursor();
   Settle();

@@ -48,6 +48,17 @@ TEST_F(Win32Test, OwnerDrawnButtonsAndPaintedWindowsDrawThroughTheCanvas) {
   }
 }
 
+TEST_F(Win32Test, AListRowTakesTheColoursThePagesCustomDrawGives) {
+  HWND list = Native(IDC_LIST);
+  RECT cell{};
+  cell.top = 1;  // the second column
+  cell.left = LVIR_BOUNDS;
+  SendMessageW(list, LVM_GETSUBITEMRECT, 2, reinterpret_cast<LPARAM>(&cell));
+  EXPECT_EQ(PrintedPixel(list, {cell.right - 3, cell.top + 2}), Ref(kOwnerFace));
+  SendMessageW(list, LVM_GETSUBITEMRECT, 1, reinterpret_cast<LPARAM>(&cell));
+  EXPECT_NE(PrintedPixel(list, {cell.right - 3, cell.top + 2}), Ref(kOwnerFace));
+}
+
 TEST_F(Win32Test, IdlePumpsPaintNothingAndAChildsRepaintLeavesThePage) {
   auto counts = [&] {
     std::vector<int> all{PaintCount(page)};

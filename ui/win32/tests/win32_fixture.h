@@ -34,6 +34,14 @@ class OwnerButton : public ui::Button {
   void DrawItem(ui::Canvas& canvas, const ui::DrawItemState& state) override { canvas.FillRect(state.rect, kOwnerFace); }
 };
 
+// A list whose third row the page paints red, through custom draw.
+class ColouredList : public ui::ListView {
+ protected:
+  void OnCustomDrawCell(ui::CellDraw& cell) override {
+    if (cell.row == 2) cell.background = kOwnerFace;
+  }
+};
+
 // Records what the page is told, the way a page sees it; NM_CUSTOMDRAW only counted.
 class Page : public ui::Dialog {
  public:
@@ -48,6 +56,7 @@ class Page : public ui::Dialog {
   bool OnInitDialog() override {
     SubclassDlgItem(IDC_CANVAS, canvas_);
     SubclassDlgItem(IDC_OWNER_DRAWN, owner_);
+    SubclassDlgItem(IDC_LIST, list_);
     auto& combo = Item<ui::ComboBox>(IDC_COMBO);
     for (const wchar_t* s : {L"Low", L"Middle", L"High"}) combo.AddString(s);
     auto& list = Item<ui::ListView>(IDC_LIST);
@@ -91,14 +100,48 @@ class Page : public ui::Dialog {
  private:
   CanvasStatic canvas_;
   OwnerButton owner_;
+  ColouredList list_;
 };
 
-class Win32Test : public ::testing::Test {
+// The native backend installed, on the virtual clock, with native input.
+class Win32Backend : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     platform::os::set_virtual_clock(true);
     ui::win32::Install();
   }
+
+  // Everything due runs: the layer's messages and the native ones.
+  static void Settle() {
+    for (int i = 0; i < 5; ++i) {
+      ui::PumpMessages();
+      ui::win32::ProcessEvents();
+    }
+  }
+  // A left click as the mouse makes it, at a point of the window's client area.
+  static void Click(HWND hwnd, POINT at) {
+    const LPARAM where = MAKELPARAM(at.x, at.y);
+    PostMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, where);
+    PostMessageW(hwnd, WM_LBUTTONUP, 0, where);
+    Settle();
+  }
+  static void Click(HWND hwnd) {
+    RECT r{};
+    GetClientRect(hwnd, &r);
+    Click(hwnd, {r.right / 2, r.bottom / 2});
+  }
+  // A key stroke to the focused window, as the keyboard delivers it (the message loop sees it first).
+  static void Key(HWND focus, WPARAM vk) {
+    ::SetFocus(focus);
+    PostMessageW(focus, WM_KEYDOWN, vk, 1);
+    PostMessageW(focus, WM_KEYUP, vk, static_cast<LPARAM>(0xC0000001u));
+    Settle();
+  }
+};
+
+// The example page, shown.
+class Win32Test : public Win32Backend {
+ protected:
   void SetUp() override {
     ui::resources::SetDirectory(VELMORA_EXAMPLE_RESOURCES);
     ASSERT_TRUE(page.Create(nullptr)) << page.LastError();
@@ -108,40 +151,10 @@ class Win32Test : public ::testing::Test {
   }
   void TearDown() override { page.DestroyWindow(); }
 
-  // Everything due runs: the layer's messages and the native ones.
-  static void Settle() {
-    for (int i = 0; i < 5; ++i) {
-      ui::PumpMessages();
-      ui::win32::ProcessEvents();
-    }
-  }
   HWND Native(int id) { return ui::win32::HandleOf(*page.GetDlgItem(id)); }
   HWND Native() { return ui::win32::HandleOf(page); }
-  // A left click as the mouse makes it, at a point of the window's client area.
-  void Click(HWND hwnd, POINT at) {
-    const LPARAM where = MAKELPARAM(at.x, at.y);
-    PostMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, where);
-    PostMessageW(hwnd, WM_LBUTTONUP, 0, where);
-    Settle();
-  }
-  void Click(HWND hwnd) {
-    RECT r{};
-    GetClientRect(hwnd, &r);
-    Click(hwnd, {r.right / 2, r.bottom / 2});
-  }
-  // A key stroke to the focused window, as the keyboard delivers it (the message loop sees it first).
-  void Key(HWND focus, WPARAM vk) {
-    ::SetFocus(focus);
-    PostMessageW(focus, WM_KEYDOWN, vk, 1);
-    PostMessageW(focus, WM_KEYUP, vk, static_cast<LPARAM>(0xC0000001u));
-    Settle();
-  }
 
   Page page;
 };
-
-// Answers the next modal window of this thread (a message box or a common
-// dialog) from inside its own loop: `answer` runs on it once it is there.
-void WhenModalShows(std::function<void(HWND)> answer);
 
 }  // namespace win32_test
