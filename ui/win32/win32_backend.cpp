@@ -270,8 +270,9 @@ class Win32Backend : public Backend {
     RECT want{r.left, r.top, r.left + std::max(1, r.Width()), r.top + std::max(1, r.Height())};
     const bool top_level = IsTopLevelWindow(w);
     if (top_level) {
-      AdjustWindowRectEx(&want, static_cast<DWORD>(GetWindowLongW(hwnd, GWL_STYLE)), FALSE,
-                         static_cast<DWORD>(GetWindowLongW(hwnd, GWL_EXSTYLE)));
+      const auto style = static_cast<DWORD>(GetWindowLongW(hwnd, GWL_STYLE));
+      AdjustWindowRectEx(&want, style, FALSE, static_cast<DWORD>(GetWindowLongW(hwnd, GWL_EXSTYLE)));
+      if ((style & WS_CAPTION) == WS_CAPTION) KeepCaptionOnScreen(w, want);
     }
     RECT now{};
     ::GetWindowRect(hwnd, &now);
@@ -285,6 +286,20 @@ class Win32Backend : public Backend {
       SetWindowPos(hwnd, nullptr, want.left, want.top, want.right - want.left, want.bottom - want.top,
                    SWP_NOZORDER | SWP_NOACTIVATE);
     if (!top_level) PlaceAmongSiblings(w, hwnd);
+  }
+
+  // A window placed at the screen's corner (as templates place dialogs)
+  // would have its caption above the screen: the frame moves into the work
+  // area, and the window's rectangle follows it.
+  static void KeepCaptionOnScreen(Window& w, RECT& frame) {
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof(monitor);
+    if (!GetMonitorInfoW(MonitorFromRect(&frame, MONITOR_DEFAULTTONEAREST), &monitor)) return;
+    const LONG dx = std::max(0L, monitor.rcWork.left - frame.left);
+    const LONG dy = std::max(0L, monitor.rcWork.top - frame.top);
+    if (!dx && !dy) return;
+    OffsetRect(&frame, dx, dy);
+    w.MoveWindow(w.RectInParent().Offset(dx, dy), false);
   }
 
   void PlaceAmongSiblings(Window& w, HWND hwnd) {

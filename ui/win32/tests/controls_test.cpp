@@ -59,6 +59,12 @@ TEST_F(Win32Test, EveryControlIsTheSystemsOwnAtItsTemplateRectangle) {
   wchar_t caption[64] = {};
   GetWindowTextW(Native(), caption, 64);
   EXPECT_STREQ(caption, L"All controls");
+  // Placed at the screen's corner, the caption is still on the screen.
+  RECT frame{}, work{};
+  GetWindowRect(Native(), &frame);
+  SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+  EXPECT_GE(frame.top, work.top);
+  EXPECT_GE(frame.left, work.left);
 }
 
 // The layer's one formula gives the pixels the system's own dialog manager
