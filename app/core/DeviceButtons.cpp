@@ -38,6 +38,10 @@ void CTestListDlg::RebuildDeviceButtons() {
   ResNum = res::GetTouchPanels();
   PCTNum = pct::GetPCTTouchPanels();
   const int n = ResNum + PCTNum;
+  // The tables may have changed since the monitor published (a change notice
+  // re-enumerates them); if that change is undone before its next pass, the
+  // monitor sees its old counts and would never publish again.
+  if (n != DevNum) ForceListUpdate = 1;
   DestroyDeviceButtons();
   if (CurrentItem != InformationItem) HidePagesOf(CurrentItem);
   DevicePage = 0;

@@ -9,6 +9,7 @@
 #include "AppState.h"
 #include "DeviceMonitor.h"
 #include "frame_fixture.h"
+#include "platform/os.h"
 #include "resource.h"
 #include "sim/hardware.h"
 #include "ui/headless.h"
@@ -120,7 +121,10 @@ TEST_F(MonitorStress, PlugUnplugAndSearchWhileThePagesWork) {
         return !dlg->progress.IsShown() && RefreshDevices == 0 && DevNum == 2 && ButtonTexts().size() == 2;
       },
       120);
-  EXPECT_TRUE(settled);
+  std::string buttons;
+  for (const auto& text : ButtonTexts()) buttons += " \"" + platform::os::to_utf8(text) + "\"";
+  EXPECT_TRUE(settled) << "buttons:" << buttons << ", DevNum " << DevNum << ", RefreshDevices " << RefreshDevices
+                       << ", progress shown " << dlg->progress.IsShown();
   EXPECT_EQ(ResNum, 1);
   EXPECT_EQ(PCTNum, 1);
   EXPECT_EQ(ButtonTexts().size(), 2u);

@@ -130,6 +130,30 @@ TEST_F(MonitorTest, ASearchWithUnchangedHardwareStillPublishes) {
   EXPECT_FALSE(ui::WaitCursorShown());
 }
 
+// A change that arrives between a publish and the window's timer is in the
+// libraries' tables when the buttons are rebuilt; if it is undone before the
+// monitor's next pass, the monitor sees its old counts again. The rebuild
+// asks for another publish, so no button outlives its controller.
+TEST_F(MonitorTest, ARebuildThatSawAnotherListThanThePublishedOneIsPublishedAgain) {
+  plug(Pct());
+  StartWithDevices();
+  ASSERT_EQ(ButtonTexts(), std::vector<std::wstring>{L"PCTTOUCH0"});
+  ForceListUpdate = 1;
+  PassesUntilPublished();
+  ASSERT_EQ(RefreshDevices, 1);
+  const std::string extra = plug(Pct("0x0102"));
+  ui::PumpMessages();  // the machine's change notice: the window has the library re-enumerate
+  RunFor(1000);
+  ASSERT_EQ(ButtonTexts().size(), 2u) << "the rebuild shows what the tables hold";
+  sim::hardware::unplug(extra);
+  ui::PumpMessages();
+  PassesUntilPublished();
+  PassesUntilPublished();
+  RunFor(1000);
+  EXPECT_EQ(ButtonTexts(), std::vector<std::wstring>{L"PCTTOUCH0"});
+  EXPECT_EQ(DevNum, 1);
+}
+
 TEST_F(MonitorTest, RemovingTheLastControllerRemovesEveryButton) {
   const std::string id = plug(Pct());
   StartWithDevices();
