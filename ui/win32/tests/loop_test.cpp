@@ -19,13 +19,47 @@ TEST_F(Win32Test, ACallFromAnotherThreadWakesTheWaitingLoop) {
   EXPECT_TRUE(done);
 }
 
+// On the virtual clock the wait takes no time; on the real one the loop sleeps in the system's wait.
 TEST_F(Win32Test, TimersRunOnThePlatformClock) {
-  const std::uint64_t start = platform::os::now_ms();
-  page.SetTimer(7, 1500);
-  ui::RunUntil([&] { return !page.log.empty(); });
-  page.KillTimer(7);
-  EXPECT_EQ(page.Take(), (std::vector<std::string>{"timer 7"}));
-  EXPECT_GE(platform::os::now_ms() - start, 1500u);
+  for (const auto& [virtual_clock, period] : {std::pair{true, 1500u}, std::pair{false, 40u}}) {
+    SCOPED_TRACE(virtual_clock);
+    platform::os::set_virtual_clock(virtual_clock);
+    const std::uint64_t start = platform::os::now_ms();
+    page.SetTimer(7, period);
+    ui::RunUntil([&] { return !page.log.empty(); });
+    page.KillTimer(7);
+    EXPECT_EQ(page.Take(), (std::vector<std::string>{"timer 7"}));
+    EXPECT_GE(platform::os::now_ms() - start, period);
+  }
+  platform::os::set_virtual_clock(true);
+}
+
+// Another thread changes windows while the GUI thread runs its loop: every
+// change is carried out on the GUI thread, and the native windows end as the
+// last change left them.
+TEST_F(Win32Test, ChangesFromAnotherThreadReachTheNativeWindows) {
+  ui::Window& text = *page.GetDlgItem(IDC_TEXT);
+  ui::Window& push = *page.GetDlgItem(IDC_PUSH);
+  bool done = false;
+  std::thread worker([&] {
+    for (int i = 0; i <= 200; ++i) {
+      text.SetWindowText(L"step " + std::to_wstring(i));
+      push.EnableWindow(i % 2 == 0);
+      text.MoveWindow({7, 7 + i % 5, 120, 20 + i % 5});
+      page.Invalidate(false);
+    }
+    ui::RunOnGuiThread([&] { done = true; });
+  });
+  ui::RunUntil([&] { return done; });
+  worker.join();
+  Settle();
+  wchar_t shown[32] = {};
+  GetWindowTextW(Native(IDC_TEXT), shown, 32);
+  EXPECT_STREQ(shown, L"step 200");
+  EXPECT_TRUE(IsWindowEnabled(Native(IDC_PUSH)));
+  RECT r{};
+  GetWindowRect(Native(IDC_TEXT), &r);
+  EXPECT_EQ(r.bottom - r.top, 20 - 7);
 }
 
 TEST_F(Win32Test, DeviceAndDisplayChangesFromWindowsReachTheTopLevelWindow) {
