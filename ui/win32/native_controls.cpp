@@ -237,16 +237,18 @@ ImageLists::~ImageLists() {
 
 HIMAGELIST ImageLists::For(const ImageList* images) {
   if (!images) return nullptr;
+  std::vector<Bitmap> wanted;
+  for (int i = 0; i < images->Count(); ++i) wanted.push_back(images->At(i));
   Made& made = made_[images];
-  if (made.handle && made.count == images->Count()) return made.handle;
+  if (made.handle && made.images == wanted) return made.handle;
   if (made.handle) ImageList_Destroy(made.handle);
   made.handle = ImageList_Create(images->Width(), images->Height(), ILC_COLOR32, images->Count(), 1);
-  made.count = images->Count();
-  for (int i = 0; i < images->Count(); ++i) {
-    HBITMAP bitmap = MakeBitmap(images->At(i), false);
+  for (const Bitmap& image : wanted) {
+    HBITMAP bitmap = MakeBitmap(image, false);
     ImageList_Add(made.handle, bitmap, nullptr);
     if (bitmap) DeleteObject(bitmap);
   }
+  made.images = std::move(wanted);
   return made.handle;
 }
 

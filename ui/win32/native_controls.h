@@ -19,7 +19,7 @@ struct NativeClass {
 // window styles: the layer draws everything else of them.
 NativeClass NativeClassOf(const Window& window);
 
-// Image lists made from the layer's, kept while their image count stays.
+// Image lists made from the layer's, kept while their images stay the same.
 class ImageLists {
  public:
   ImageLists() = default;
@@ -30,7 +30,7 @@ class ImageLists {
 
  private:
   struct Made {
-    int count = 0;
+    std::vector<Bitmap> images;
     HIMAGELIST handle = nullptr;
   };
   std::map<const ImageList*, Made> made_;

@@ -163,6 +163,24 @@ TEST_F(Win32Test, AClickOnAListRowSelectsItAndNotifiesThePage) {
   EXPECT_TRUE(page.Item<ui::ListView>(IDC_LIST).GetItemState(2, ui::ListView::kSelected));
   EXPECT_EQ(page.Take(), (std::vector<std::string>{"notify 513 -101 row 2", "notify 513 -2 row 2"}));
   EXPECT_EQ(SendMessageW(list, LVM_GETITEMSTATE, 2, LVIS_SELECTED), LVIS_SELECTED);
+
+  // Rows show their images from the list's image list.
+  ui::ImageList images(16, 16);
+  images.Add({16, 16, std::vector<std::uint32_t>(256, 0xFF00FF00u), {}, 0});
+  auto& layer_list = page.Item<ui::ListView>(IDC_LIST);
+  layer_list.SetImageList(&images);
+  layer_list.InsertItem(4, L"4", 0);
+  Settle();
+  HIMAGELIST shown = reinterpret_cast<HIMAGELIST>(SendMessageW(list, LVM_GETIMAGELIST, LVSIL_SMALL, 0));
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(ImageList_GetImageCount(shown), 1);
+  LVITEMW with_image{};
+  with_image.mask = LVIF_IMAGE;
+  with_image.iItem = 4;
+  SendMessageW(list, LVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&with_image));
+  EXPECT_EQ(with_image.iImage, 0);
+  layer_list.SetImageList(nullptr);
+  Settle();
 }
 
 TEST_F(Win32Test, EnterAndEscapeAreTheDialogsAndOtherKeysGoToThePageFirst) {
