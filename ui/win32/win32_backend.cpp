@@ -1,6 +1,7 @@
 #include "ui/win32_backend.h"
 
 #include <array>
+#include <atomic>
 #include <map>
 #include <memory>
 #include <set>
@@ -18,6 +19,9 @@ namespace {
 constexpr wchar_t kCanvasClass[] = L"VelmoraWindow";
 constexpr wchar_t kWakeClass[] = L"VelmoraWake";
 constexpr UINT kShowChanges = WM_APP + 1;
+constexpr UINT kLayerWork = WM_APP + 2;     // posted by Wake() while a system modal loop runs
+constexpr UINT_PTR kModalPumpTimer = 1;    // the layer's timers, while a system modal loop runs
+constexpr UINT kModalPumpPeriodMs = 20;
 
 // The keys the layer's windows see before the controls do.
 bool LayerKey(WPARAM vk) {
@@ -123,16 +127,13 @@ class Win32Backend : public Backend {
   }
 
   int MessageBox(Window* owner, const MessageBoxRequest& r) override {
-    ShowChanges();
-    return ShowMessageBox(OwnerOf(owner), r);
+    return InSystemModalLoop([&] { return ShowMessageBox(OwnerOf(owner), r); });
   }
   std::optional<std::wstring> FileDialog(Window* owner, const FileDialogRequest& r) override {
-    ShowChanges();
-    return ShowFileDialog(OwnerOf(owner), r);
+    return InSystemModalLoop([&] { return ShowFileDialog(OwnerOf(owner), r); });
   }
   int TrackPopupMenu(const std::vector<MenuItem>& items, Point screen, Window& owner) override {
-    ShowChanges();
-    return ShowPopupMenu(OwnerOf(&owner), items, screen);
+    return InSystemModalLoop([&] { return ShowPopupMenu(OwnerOf(&owner), items, screen); });
   }
   void WaitCursorChanged(bool shown) override { SetCursor(LoadCursorW(nullptr, shown ? IDC_WAIT : IDC_ARROW)); }
 
@@ -149,7 +150,17 @@ class Win32Backend : public Backend {
     ProcessEvents();
     return true;
   }
-  void Wake() override { SetEvent(wake_); }
+  void Wake() override {
+    SetEvent(wake_);
+    if (system_modal_depth_ > 0) PostMessageW(wake_window_, kLayerWork, 0, 0);
+  }
+
+  // The layer's own messages, timers and calls from other threads, run while
+  // the system's modal loop (a message box, a file dialog, a menu) has the
+  // thread, as Windows runs a program's messages inside such loops.
+  void RunLayerWork() {
+    if (system_modal_depth_ > 0) PumpMessages();
+  }
 
   // Keys first go to the layer's windows, as before translation on Windows;
   // what they leave goes to the dialog navigation (Tab, arrows) and the controls.
@@ -441,6 +452,15 @@ class Win32Backend : public Backend {
     if (target && target != hwnd) ::SetFocus(target);
   }
 
+  template <class Show>
+  auto InSystemModalLoop(Show show) -> decltype(show()) {
+    ShowChanges();
+    if (system_modal_depth_++ == 0) SetTimer(wake_window_, kModalPumpTimer, kModalPumpPeriodMs, nullptr);
+    auto result = show();
+    if (--system_modal_depth_ == 0) KillTimer(wake_window_, kModalPumpTimer);
+    return result;
+  }
+
   struct AppliedIcon {
     std::optional<Bitmap> image;
     HICON handle = nullptr;
@@ -458,6 +478,7 @@ class Win32Backend : public Backend {
   bool flush_posted_ = false;
   bool syncing_ = false;
   UINT dispatching_ = 0;  // the native message being handled, 0 outside
+  std::atomic<int> system_modal_depth_{0};
   ImageLists image_lists_;
 };
 
@@ -536,11 +557,15 @@ LRESULT CALLBACK CanvasProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
 }
 
 LRESULT CALLBACK WakeProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
-  if (msg == kShowChanges && g_backend) {
-    g_backend->ShowChanges();
-    return 0;
+  if (!g_backend) return DefWindowProcW(hwnd, msg, wparam, lparam);
+  switch (msg) {
+    case kShowChanges: g_backend->ShowChanges(); return 0;
+    case kLayerWork: g_backend->RunLayerWork(); return 0;
+    case WM_TIMER:
+      if (wparam == kModalPumpTimer) g_backend->RunLayerWork();
+      return 0;
+    default: return DefWindowProcW(hwnd, msg, wparam, lparam);
   }
-  return DefWindowProcW(hwnd, msg, wparam, lparam);
 }
 
 void RegisterClasses() {

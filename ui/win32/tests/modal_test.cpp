@@ -1,7 +1,9 @@
 // Message boxes, file dialogs and popup menus are the system's own, answered
 // here from inside their modal loops as a user would answer them.
+#include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "win32_fixture.h"
 
@@ -61,6 +63,22 @@ TEST_F(Win32Test, AMessageBoxShowsTheTextOverItsOwnerAndGivesTheAnswer) {
     EXPECT_EQ(text, L"Save the settings?");
     EXPECT_EQ(owner, Native());
   }
+}
+
+// As on Windows, the program's own messages go on inside the system's modal
+// loop: a call from another thread is carried out while the box is open.
+TEST_F(Win32Test, TheProgramsWorkGoesOnWhileAMessageBoxIsOpen) {
+  std::atomic<bool> ran_while_open{false};
+  std::thread other;
+  WhenShown(L"#32770", [&](HWND box) {
+    other = std::thread([&ran_while_open, box] {
+      ui::RunOnGuiThread([&] { ran_while_open = IsWindow(box); });
+      PostMessageW(box, WM_COMMAND, IDOK, 0);
+    });
+  });
+  EXPECT_EQ(ui::MessageBox(&page, L"Working", L"Velmora", MB_OK), IDOK);
+  other.join();
+  EXPECT_TRUE(ran_while_open);
 }
 
 TEST_F(Win32Test, AnOpenDialogGivesTheChosenFileOrNothingWhenCancelled) {
