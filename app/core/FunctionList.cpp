@@ -88,7 +88,8 @@ void CTestListDlg::HidePagesOf(int item) {
     case MultiMonitorItem: monitor.ShowWindow(false); break;
     case AdvanceItem: advance.ShowWindow(false); break;
     case EdgeItem: edge.ShowWindow(false); break;
-    case FactoryItem: eng.ShowWindow(false); break;
+    // The password dialog asks for this row's page; leaving the row drops the request.
+    case FactoryItem: eng.ShowWindow(false), passwd.ShowWindow(false); break;
   }
 }
 

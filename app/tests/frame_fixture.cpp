@@ -80,11 +80,15 @@ std::vector<std::wstring> FrameTest::RowTexts() const {
 
 SettingsPage* FrameTest::ShownPage() const {
   SettingsPage* shown = nullptr;
-  for (SettingsPage* page : dlg->Pages())
+  int shown_index = -1, index = 0;
+  for (SettingsPage* page : dlg->Pages()) {
     if (page->IsShown()) {
-      EXPECT_EQ(shown, nullptr) << "two pages shown";
+      EXPECT_EQ(shown, nullptr) << "two pages shown: number " << shown_index << " and " << index << " of the pages";
       shown = page;
+      shown_index = index;
     }
+    ++index;
+  }
   return shown;
 }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -156,6 +157,29 @@ TEST_F(FactoryTest, TheFactoryRowAsksForThePasswordUntilItIsGiven) {
   ClickFactoryRow();
   EXPECT_FALSE(dlg->passwd.IsShown()) << "once given, the row shows the page directly";
   EXPECT_EQ(ShownPage(), &dlg->eng);
+}
+
+// The password dialog belongs to the factory row: once the main window leaves
+// that row (another row clicked, or the device buttons rebuilt), the
+// dialog goes too, so a password typed later cannot put the factory page on
+// top of another page.
+TEST_F(FactoryTest, ThePasswordDialogGoesWhenTheWindowLeavesTheFactoryRow) {
+  StartPanel();
+  const std::function<void()> leave[] = {
+      [&] { ClickRow(0); },
+      [&] {
+        ForceListUpdate = 1;  // a publish, as a search makes
+        PassesUntilPublished();
+        RunFor(1000);
+      },
+  };
+  for (const auto& step : leave) {
+    ClickFactoryRow();
+    ASSERT_TRUE(dlg->passwd.IsShown());
+    step();
+    EXPECT_FALSE(dlg->passwd.IsShown());
+    EXPECT_NE(ShownPage(), &dlg->eng);
+  }
 }
 
 TEST_F(FactoryTest, APasswordSetInTheRegistryReplacesTheBuiltInOne) {
