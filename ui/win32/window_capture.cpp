@@ -64,7 +64,8 @@ void DrawFrame(HWND hwnd, HDC dc, const RECT& window, POINT client) {
     else if (style & WS_BORDER) FrameRect(dc, &all, GetSysColorBrush(COLOR_WINDOWFRAME));
     return;
   }
-  if (style & (WS_BORDER | WS_DLGFRAME | WS_THICKFRAME)) DrawEdge(dc, &all, EDGE_RAISED, BF_RECT | BF_MIDDLE);
+  const bool framed = client.x > window.left || client.y > window.top;  // any frame: border, dialog frame, caption
+  if (framed) DrawEdge(dc, &all, EDGE_RAISED, BF_RECT | BF_MIDDLE);
   if ((style & WS_CAPTION) != WS_CAPTION) return;
   const int border = client.x - window.left;
   RECT caption{border, border, all.right - border, client.y - window.top};

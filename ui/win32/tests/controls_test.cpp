@@ -115,6 +115,24 @@ TEST_F(Win32Test, ButtonClicksReachThePageAndChecksFollowTheLayersModel) {
   EXPECT_EQ(page.Take(), std::vector<std::string>{});
 }
 
+// The system's own input: the pointer moved over the button and pressed.
+TEST_F(Win32Test, ASystemMouseClickOnAButtonReachesThePage) {
+  RECT r{};
+  GetWindowRect(Native(IDC_PUSH), &r);
+  SetForegroundWindow(Native());
+  SetCursorPos((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+  INPUT clicks[2] = {};
+  clicks[0].type = clicks[1].type = INPUT_MOUSE;
+  clicks[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+  clicks[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+  ASSERT_EQ(SendInput(2, clicks, sizeof(INPUT)), 2u);
+  for (int i = 0; i < 20 && page.log.empty(); ++i) {
+    Sleep(10);
+    Settle();
+  }
+  EXPECT_EQ(page.Take(), (std::vector<std::string>{"command 503 0"}));
+}
+
 TEST_F(Win32Test, TypingChangesTheEditAndTheProgramsTextShowsNatively) {
   HWND edit = Native(IDC_EDIT);
   ::SetFocus(edit);
