@@ -1,6 +1,5 @@
 #include "ui/win32_backend.h"
 
-#include <array>
 #include <atomic>
 #include <map>
 #include <memory>
@@ -11,6 +10,7 @@
 #include "platform/os.h"
 #include "win32_canvas.h"
 #include "window_drawing.h"
+#include "window_icons.h"
 
 namespace ui::win32 {
 
@@ -97,7 +97,7 @@ class Win32Backend : public Backend {
     HWND hwnd = it->second;
     hwnds_.erase(it);
     windows_.erase(hwnd);
-    DestroyIcons(hwnd);
+    icons_.Forget(hwnd);
     ::DestroyWindow(hwnd);
   }
 
@@ -326,37 +326,7 @@ class Win32Backend : public Backend {
 
   void SyncTopLevel(Window& w, HWND hwnd) {
     if (w.IsIconic() != !!::IsIconic(hwnd) && w.IsShown()) ::ShowWindow(hwnd, w.IsIconic() ? SW_MINIMIZE : SW_RESTORE);
-    SyncIcon(w, hwnd, true);
-    SyncIcon(w, hwnd, false);
-  }
-
-  // Icons without pixels (a PNG inside an icon file) are left out.
-  void SyncIcon(Window& w, HWND hwnd, bool big) {
-    const Bitmap* icon = w.GetIcon(big);
-    if (icon && icon->pixels.empty()) icon = nullptr;
-    auto& applied = icons_[hwnd][big ? 1 : 0];
-    if ((icon ? std::optional<Bitmap>(*icon) : std::nullopt) == applied.image) return;
-    applied.image = icon ? std::optional<Bitmap>(*icon) : std::nullopt;
-    HICON made = nullptr;
-    if (icon) {
-      ICONINFO info{};
-      info.fIcon = TRUE;
-      info.hbmColor = MakeBitmap(*icon, false);
-      info.hbmMask = CreateBitmap(icon->width, icon->height, 1, 1, nullptr);
-      made = CreateIconIndirect(&info);
-      DeleteObject(info.hbmColor);
-      DeleteObject(info.hbmMask);
-    }
-    SendMessageW(hwnd, WM_SETICON, big ? ICON_BIG : ICON_SMALL, reinterpret_cast<LPARAM>(made));
-    if (applied.handle) DestroyIcon(applied.handle);
-    applied.handle = made;
-  }
-  void DestroyIcons(HWND hwnd) {
-    auto it = icons_.find(hwnd);
-    if (it == icons_.end()) return;
-    for (auto& icon : it->second)
-      if (icon.handle) DestroyIcon(icon.handle);
-    icons_.erase(it);
+    icons_.Sync(w, hwnd);
   }
 
   // Native notifications, turned into the layer's user operations as the user made them.
@@ -461,11 +431,6 @@ class Win32Backend : public Backend {
     return result;
   }
 
-  struct AppliedIcon {
-    std::optional<Bitmap> image;
-    HICON handle = nullptr;
-  };
-
   HANDLE wake_;
   HWND wake_window_;
   HDC measure_dc_;
@@ -473,7 +438,7 @@ class Win32Backend : public Backend {
   std::map<HWND, Window*> windows_;
   std::map<Window::Handle, std::unique_ptr<WindowDrawing>> drawings_;
   std::map<Window::Handle, int> paint_counts_;
-  std::map<HWND, std::array<AppliedIcon, 2>> icons_;
+  WindowIcons icons_;
   std::set<Window::Handle> pending_;  // windows whose native windows are behind
   bool flush_posted_ = false;
   bool syncing_ = false;
