@@ -85,6 +85,7 @@ int Screenshot(const char* file, const char* folder) {
               << (static_cast<int>(k) < ResNum ? " (resistive)" : " (PCT)") << "\n";
   if (folder) saved = PictureEveryPage(dlg, folder) && saved;
   dlg.DestroyWindow();
+  app.End();
   return saved ? 0 : 1;
 }
 

@@ -1,8 +1,15 @@
 #include "TestListApp.h"
 
 #include "AppState.h"
+#include "DeviceMonitor.h"
 #include "Libraries.h"
 #include "TestListDlg.h"
+#include "platform/os.h"
+#include "ui/app.h"
+
+namespace {
+constexpr std::uint32_t kMonitorPollMs = 10;
+}  // namespace
 
 bool CTestListApp::Start() {
   bool already_existed = false;
@@ -21,5 +28,15 @@ bool CTestListApp::InitInstance() {
   if (!Start()) return false;
   CTestListDlg dlg;
   dlg.DoModal();
+  End();
   return true;
+}
+
+void CTestListApp::End() {
+  StopMonitor = 1;
+  // A pass may be waiting for the GUI thread to show or hide a window.
+  while (RunningMonitorThreads() > 0) {
+    ui::PumpMessages();
+    platform::os::sleep_ms(kMonitorPollMs);
+  }
 }

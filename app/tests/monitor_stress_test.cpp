@@ -26,9 +26,7 @@ constexpr const wchar_t* kFactoryPassword = L"mw63019472";
 class MonitorStress : public FrameTest {
  protected:
   void TearDown() override {
-    StopMonitor = 1;
-    // The thread may be waiting for the GUI thread to show or hide a window.
-    while (RunningMonitorThreads() > 0) ui::PumpMessages();
+    if (app) app->End();
     FrameTest::TearDown();
   }
 
@@ -87,6 +85,18 @@ class MonitorStress : public FrameTest {
     ui::PumpMessages();
   }
 };
+
+// Without controllers every pass asks the GUI thread to hide the wait dialog.
+// A pass that waits for it when the main window has gone must not be left
+// behind: at the program's end it would call into a window layer that no
+// longer exists.
+TEST_F(MonitorStress, TheProgramEndsOnlyAfterItsMonitorThread) {
+  StartProgram(true);
+  ASSERT_TRUE(RunUntil([&] { return MonitorPasses > 2; }, 60)) << "the monitor's first passes";
+  dlg->DestroyWindow();
+  app->End();
+  EXPECT_EQ(RunningMonitorThreads(), 0);
+}
 
 TEST_F(MonitorStress, PlugUnplugAndSearchWhileThePagesWork) {
   plug(ResistiveUsb());
