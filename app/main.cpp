@@ -20,6 +20,8 @@
 #include "ui/app.h"
 #ifdef VELMORA_HAVE_QT
 #include "ui/qt_backend.h"
+#elif defined(VELMORA_HAVE_WIN32)
+#include "ui/win32_backend.h"
 #endif
 
 namespace {
@@ -39,6 +41,10 @@ enum class Picture { AsShown, Rendered };
 bool SavePicture(ui::Window& window, const std::filesystem::path& file, Picture how = Picture::Rendered) {
 #ifdef VELMORA_HAVE_QT
   return how == Picture::AsShown ? ui::qt::SaveShownWindowPng(window, file) : ui::qt::SaveWindowPng(window, file);
+#elif defined(VELMORA_HAVE_WIN32)
+  // Native windows keep what they last painted: the picture is always as shown.
+  (void)how;
+  return ui::win32::SaveWindowPng(window, file);
 #else
   (void)window, (void)file, (void)how;
   return false;
@@ -91,13 +97,13 @@ int Screenshot(const char* file, const char* folder) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main([[maybe_unused]] int argc, [[maybe_unused]] char** argv) {
   if (const int code = platform::require_machine("Velmora")) return code;
   ui::SetAppName(L"Velmora");
 #ifdef VELMORA_HAVE_QT
   ui::qt::Install(argc, argv);
-#else
-  (void)argc, (void)argv;
+#elif defined(VELMORA_HAVE_WIN32)
+  ui::win32::Install();
 #endif
   const char* file = std::getenv("VELMORA_SCREENSHOT");
   const char* folder = std::getenv("VELMORA_SCREENSHOT_DIR");

@@ -1,5 +1,5 @@
-# Each console program's result on a machine without controllers, run as a
-# Windows program (under Wine, in a cross build) in an empty folder.
+# Each program's result on a machine without controllers, run as a Windows
+# program (under Wine, in a cross build) in an empty folder.
 function(velmora_no_controller_check name program exit_code output)
   add_test(NAME ${name}
     COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:${program}> "-DARGS=${ARGN}" -DEXIT=${exit_code}
@@ -17,3 +17,5 @@ velmora_no_controller_check(drvclean_without_controllers drvclean 1 "" 7 remove)
 velmora_no_controller_check(drvclean_type_0_without_controllers drvclean 0 "" 0 force)
 velmora_no_controller_check(capfltsetup_without_controllers capfltsetup 0 "")
 velmora_no_controller_check(capctl_list_without_controllers capctl 0 "no PCT controllers" list)
+# The mapping tool has no panel to map: it ends at once, without a window.
+velmora_no_controller_check(capscreenmap_without_controllers capscreenmap 0 "")
