@@ -27,7 +27,8 @@ fi
 cmake --build "$build" -j2
 
 # The installed layout: programs and DLLs, the factory defaults, the language
-# catalogue with its files, the logo and the driver packages the programs use.
+# catalogue with its files, the logo, the driver packages the programs use, and
+# the window programs' templates, images and string tables in resources/.
 version=$(sed -n 's/^project(Velmora VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")
 name="Velmora-$version-win64"
 bin="$build/bin"
@@ -40,5 +41,6 @@ done
 cp "$bin/caplib.dll" "$bin/reslib.dll" "$bin/Orvane.ini" "$bin/language.ini" "$bin/main.bmp" \
    "$bin/capfilt.inf" "$bin/resfilt.inf" "$suite/"
 cp "$bin"/lang/*.ini "$suite/lang/"
+cp -r "$bin/resources" "$suite/"
 (cd "$build" && cmake -E tar cf "$name.zip" --format=zip "$name")
 echo "suite laid out in $suite and $suite.zip"
