@@ -44,6 +44,9 @@ fi
 if [ -n "${DISPLAY:-}" ] && [ ! -f "$desktop/system.reg" ]; then
   echo "Making a Wine prefix with a desktop in $desktop"
   WINEPREFIX="$desktop" wine wineboot -i >/dev/null 2>&1
+  # No window manager runs on the virtual display: Wine draws the window
+  # frames and captions itself, as Windows does.
+  WINEPREFIX="$desktop" wine reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /d N /f >/dev/null 2>&1
   WINEPREFIX="$desktop" wineserver -w
 fi
 
