@@ -26,13 +26,14 @@ target_include_directories(CLI11::CLI11 SYSTEM INTERFACE ${velmora_host_headers}
 set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
 
-# velmora_windows_resources(target DESCRIPTION text [ICON file]): the version
-# resource every shipped program and DLL carries, for programs the application
-# manifest (true version reporting, common controls 6, DPI awareness), and the
-# icon Windows shows for the file.
+# velmora_windows_resources(target DESCRIPTION text [ICON file] [ADMINISTRATOR]):
+# the version resource every shipped program and DLL carries, for programs the
+# application manifest (true version reporting, common controls 6, DPI
+# awareness; with ADMINISTRATOR it asks for elevation), and the icon Windows
+# shows for the file.
 set(VELMORA_WINDOWS_DIR ${CMAKE_CURRENT_LIST_DIR}/windows)
 function(velmora_windows_resources name)
-  cmake_parse_arguments(P "" "DESCRIPTION;ICON" "" ${ARGN})
+  cmake_parse_arguments(P "ADMINISTRATOR" "DESCRIPTION;ICON" "" ${ARGN})
   get_target_property(type ${name} TYPE)
   set(VELMORA_DESCRIPTION "${P_DESCRIPTION}")
   set(VELMORA_INTERNAL_NAME ${name})
@@ -43,7 +44,14 @@ function(velmora_windows_resources name)
   else()
     set(VELMORA_FILE_NAME ${name}.exe)
     set(VELMORA_FILE_TYPE VFT_APP)
-    set(VELMORA_MANIFEST_LINE "CREATEPROCESS_MANIFEST_RESOURCE_ID RT_MANIFEST \"${VELMORA_WINDOWS_DIR}/velmora.manifest\"")
+    if(P_ADMINISTRATOR)
+      set(VELMORA_EXECUTION_LEVEL requireAdministrator)
+    else()
+      set(VELMORA_EXECUTION_LEVEL asInvoker)
+    endif()
+    set(manifest ${CMAKE_CURRENT_BINARY_DIR}/${name}.manifest)
+    configure_file(${VELMORA_WINDOWS_DIR}/velmora.manifest.in ${manifest} @ONLY)
+    set(VELMORA_MANIFEST_LINE "CREATEPROCESS_MANIFEST_RESOURCE_ID RT_MANIFEST \"${manifest}\"")
   endif()
   set(VELMORA_ICON_LINE "")
   if(P_ICON)

@@ -1,5 +1,6 @@
-# Each program's result on a machine without controllers, run as a Windows
-# program (under Wine, in a cross build) in an empty folder.
+# The built Windows programs (under Wine, in a cross build): each one's result on
+# a machine without controllers, run in an empty folder, and the rights its
+# manifest asks for.
 function(velmora_no_controller_check name program exit_code output)
   add_test(NAME ${name}
     COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:${program}> "-DARGS=${ARGN}" -DEXIT=${exit_code}
@@ -19,3 +20,15 @@ velmora_no_controller_check(capfltsetup_without_controllers capfltsetup 0 "")
 velmora_no_controller_check(capctl_list_without_controllers capctl 0 "no PCT controllers" list)
 # The mapping tool has no panel to map: it ends at once, without a window.
 velmora_no_controller_check(capscreenmap_without_controllers capscreenmap 0 "")
+
+# Programs that change drivers or the machine's display bindings ask Windows
+# for administrator rights when they start; the others run as their caller.
+foreach(entry Velmora=asInvoker capscreenmap=requireAdministrator capfltsetup=requireAdministrator
+              drvclean=requireAdministrator capcheck=asInvoker capctl=asInvoker)
+  string(REPLACE "=" ";" entry ${entry})
+  list(GET entry 0 program)
+  list(GET entry 1 level)
+  add_test(NAME ${program}_manifest_asks_for_${level}
+    COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:${program}> -DLEVEL=${level}
+            -P ${VELMORA_WINDOWS_DIR}/check_manifest.cmake)
+endforeach()

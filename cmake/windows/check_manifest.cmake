@@ -1,0 +1,10 @@
+# cmake -DPROGRAM=file.exe -DLEVEL=asInvoker|requireAdministrator -P check_manifest.cmake
+# The execution level that the program's embedded manifest asks Windows for.
+file(STRINGS ${PROGRAM} levels REGEX "requestedExecutionLevel")
+if(NOT levels)
+  message(FATAL_ERROR "${PROGRAM} carries no manifest with an execution level")
+endif()
+string(REGEX MATCH "level=\"([A-Za-z]+)\"" ignored "${levels}")
+if(NOT CMAKE_MATCH_1 STREQUAL LEVEL)
+  message(FATAL_ERROR "${PROGRAM} asks for ${CMAKE_MATCH_1}, expected ${LEVEL}")
+endif()
