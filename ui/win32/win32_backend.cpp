@@ -202,16 +202,18 @@ class Win32Backend : public Backend {
   }
   // Paints the window's content into `dc`: its handler runs when it is due, else its last drawing is shown.
   void PaintContent(Window& w, HWND hwnd, HDC dc) {
+    const Window::Handle handle = w.GetHandle();
     WindowDrawing* drawing = DrawingOf(w);
     if (!drawing) return;
     RECT client{};
     GetClientRect(hwnd, &client);
     if (drawing->Prepare(client.right, client.bottom, w.Background()) || w.NeedsPaint()) {
+      ++paint_counts_[handle];
       Win32Canvas canvas(drawing->Dc());
       w.Paint(canvas);
-      ++paint_counts_[w.GetHandle()];
     }
-    drawing->CopyTo(dc, 0, 0);
+    // A handler that destroyed its own window leaves nothing to show.
+    if (auto it = drawings_.find(handle); it != drawings_.end()) it->second->CopyTo(dc, 0, 0);
   }
 
  private:
@@ -254,6 +256,7 @@ class Win32Backend : public Backend {
   void Sync(Window& w) {
     HWND hwnd = Find(w);
     if (!hwnd) return;
+    const bool outer = syncing_;
     syncing_ = true;
     SyncGeometry(w, hwnd);
     if (auto* control = dynamic_cast<Control*>(&w)) {
@@ -271,7 +274,7 @@ class Win32Backend : public Backend {
     const bool shown = GetWindowLongW(hwnd, GWL_STYLE) & WS_VISIBLE;
     if (shown != w.IsShown()) ::ShowWindow(hwnd, w.IsShown() ? (IsTopLevelWindow(w) ? SW_SHOW : SW_SHOWNA) : SW_HIDE);
     if (w.HasFocus() && GetFocus() != hwnd) ::SetFocus(hwnd);
-    syncing_ = false;
+    syncing_ = outer;
   }
 
   // Children sit at their rectangles in the parent's client area, in the
