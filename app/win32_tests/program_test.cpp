@@ -180,7 +180,8 @@ TEST_F(VelmoraProgram, ShowsItsMainWindowWithItsCaptionsAndEndsCleanlyOnClose) {
   const auto children = VisibleChildren(main);
   std::vector<std::wstring> texts, beside_the_pages;
   for (const auto& child : children) {
-    texts.push_back(child.text);
+    // A label's value may follow it once the page has read it; the caption is what counts.
+    texts.push_back(child.text.substr(0, child.text.find_last_not_of(L' ') + 1));
     if (GetParent(child.handle) == main) beside_the_pages.push_back(child.class_name);
   }
   // Without a controller there are no device buttons: the function list, the
