@@ -27,7 +27,8 @@ TEST_F(VelmoraSimTest, RegistryWriteOfAnotherProcessIsSeenHere) {
 
 TEST_F(VelmoraSimTest, PluggedControllerAppearsWithItsCollections) {
   const auto before = platform::hid::list_interfaces()->size();
-  auto r = run_program("velmora-sim", {"plug", "pct", "--firmware-id", "20008170", "--pid", "0C00", "--no-mouse"});
+  auto r = run_program("velmora-sim", {"plug", "pct", "--firmware-id", "20008170", "--pid", "0C00", "--collections",
+                                                  "vendor,digitizer,mouse", "--no-mouse"});
   ASSERT_EQ(r.exit_code, 0) << r.err;
   EXPECT_EQ(r.out, "pct3\n");
   const auto list = platform::hid::list_interfaces().value();

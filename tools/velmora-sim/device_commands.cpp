@@ -53,8 +53,12 @@ json pct_entry(const PctOptions& o) {
     firmware["flash"] = kept_flash();
   else if (o.flash != "empty")
     throw CommandError("bad --flash \"" + o.flash + "\" (empty or keep)");
-  std::vector<std::string> collections =
-      o.collections.empty() ? std::vector<std::string>{"vendor", "digitizer", "mouse"} : split_list(o.collections);
+  // By default the stack a current controller presents, which the library rates
+  // complete once its filter driver is in: plugged, it gets its button within
+  // the monitor's pass and the window's timer.
+  std::vector<std::string> collections = o.collections.empty()
+                                             ? std::vector<std::string>{"digitizer", "configuration", "mouse", "pen"}
+                                             : split_list(o.collections);
   if (o.no_mouse) std::erase(collections, "mouse");
   entry["collections"] = collections;
   entry["firmware"] = firmware;
@@ -94,7 +98,8 @@ void add_device_commands(CLI::App& app) {
   pct_cmd->add_option("--flash", pct.flash, "empty, or keep the flash of the controller unplugged last");
   pct_cmd->add_flag("--no-mouse", pct.no_mouse, "Without the mouse collection");
   pct_cmd->add_option("--collections", pct.collections,
-                      "Comma-separated: vendor,digitizer,mouse,configuration,pen (in list order)");
+                      "Comma-separated: vendor,digitizer,mouse,configuration,pen (in list order); "
+                      "default digitizer,configuration,mouse,pen");
   pct_cmd->callback([] { plug(pct_entry(pct)); });
 
   static std::string bus, port, res_name, sensor;

@@ -6,6 +6,7 @@
 
 #include "AppState.h"
 #include "desktop_fixture.h"
+#include "platform/os.h"
 
 namespace {
 
@@ -31,8 +32,12 @@ class MainWindowDesktopTest : public DesktopTest {
 TEST_F(MainWindowDesktopTest, PluggingAndUnpluggingByAnotherProcessChangeTheButtonsOnTheScreen) {
   StartWithDevices();
   ASSERT_TRUE(ButtonsOnScreen().empty());
+  const auto plugged_at = platform::os::now_ms();
   Machine({"plug", "pct"});
   EXPECT_EQ(ButtonsOnScreen(), std::vector<std::wstring>{L"PCTTOUCH0"});
+  // The filter driver's installation with its waits and a few passes, not the
+  // 60 one-second retries of a controller that never becomes ready.
+  EXPECT_LT(platform::os::now_ms() - plugged_at, 30'000u);
   ClickButton(1);
   EXPECT_EQ(ActiveDevice, 1);
   EXPECT_TRUE(WidgetFor(dlg->pct_general)->isVisible());
