@@ -2,10 +2,13 @@
 // started programs are kept, so that an exit code can be read after the
 // program has ended.
 #include <windows.h>
+// after windows.h
+#include <shellapi.h>
 
 #include <map>
 #include <mutex>
 
+#include "command_line.h"
 #include "platform/process.h"
 #include "wide_text.h"
 
@@ -19,6 +22,32 @@ HANDLE handle_of(const Process& process) {
   std::lock_guard lock(handles_lock);
   const auto found = handles.find(process.id());
   return found == handles.end() ? nullptr : found->second;
+}
+
+Process keep(HANDLE process) {
+  const DWORD id = GetProcessId(process);
+  std::lock_guard lock(handles_lock);
+  handles[id] = process;
+  return Process(id);
+}
+
+// A program whose manifest asks for administrator rights cannot be created by
+// a caller without them (ERROR_ELEVATION_REQUIRED, which MinGW's headers
+// lack); the shell starts it through the system's consent prompt instead.
+constexpr DWORD kElevationRequired = 740;
+
+Process launch_elevated(const std::wstring& command_line, const StartOptions& options, const std::wstring& directory) {
+  const win32::ProgramAndArguments split = win32::split_command_line(command_line);
+  SHELLEXECUTEINFOW info{};
+  info.cbSize = sizeof info;
+  info.fMask = SEE_MASK_NOCLOSEPROCESS | SEE_MASK_NOASYNC;
+  info.lpVerb = L"runas";
+  info.lpFile = split.program.c_str();
+  info.lpParameters = split.arguments.empty() ? nullptr : split.arguments.c_str();
+  info.lpDirectory = directory.empty() ? nullptr : directory.c_str();
+  info.nShow = options.show == Show::Hidden ? SW_HIDE : SW_SHOWNORMAL;
+  if (!ShellExecuteExW(&info) || !info.hProcess) return Process();
+  return keep(info.hProcess);
 }
 
 Process launch(std::wstring command_line, const StartOptions& options) {
@@ -35,11 +64,9 @@ Process launch(std::wstring command_line, const StartOptions& options) {
   PROCESS_INFORMATION info{};
   if (!CreateProcessW(nullptr, command_line.data(), nullptr, nullptr, FALSE, flags, nullptr,
                       directory.empty() ? nullptr : directory.c_str(), &startup, &info))
-    return Process();
+    return GetLastError() == kElevationRequired ? launch_elevated(command_line, options, directory) : Process();
   CloseHandle(info.hThread);
-  std::lock_guard lock(handles_lock);
-  handles[info.dwProcessId] = info.hProcess;
-  return Process(info.dwProcessId);
+  return keep(info.hProcess);
 }
 
 }  // namespace

@@ -5,7 +5,9 @@
 #include <fstream>
 #include <system_error>
 
+#include "command_line.h"
 #include "platform/sync.h"
+#include "wide_text.h"
 
 namespace {
 
@@ -24,6 +26,30 @@ TEST(Win32Process, WaitsForAChildAndReadsItsExitCode) {
   EXPECT_EQ(process::wait(started), 7);
   EXPECT_FALSE(process::running(started));
   EXPECT_EQ(process::wait(started, 0), 7) << "the exit code stays readable";
+}
+
+// A program that needs administrator rights is handed to the shell as program
+// and arguments. (The consent prompt itself cannot be shown here: Wine starts
+// such a program without it, and a test on Windows would wait for a person.)
+TEST(Win32Process, ACommandLineSplitsIntoProgramAndArgumentsAsTheShellTakesThem) {
+  const struct {
+    const wchar_t* line;
+    const wchar_t* program;
+    const wchar_t* arguments;
+  } cases[] = {
+      {L"capscreenmap.exe", L"capscreenmap.exe", L""},
+      {L"capscreenmap.exe 1 2", L"capscreenmap.exe", L"1 2"},
+      {L"\"C:\\Program Files\\Velmora\\capscreenmap.exe\" /map \"a b\"", L"C:\\Program Files\\Velmora\\capscreenmap.exe",
+       L"/map \"a b\""},
+      {L"  \"drvclean.exe\"", L"drvclean.exe", L""},
+      {L"\"unclosed quote.exe", L"unclosed quote.exe", L""},
+      {L"   ", L"", L""},
+  };
+  for (const auto& c : cases) {
+    const auto split = platform::win32::split_command_line(c.line);
+    EXPECT_EQ(split.program, c.program) << platform::win32::utf8(c.line);
+    EXPECT_EQ(split.arguments, c.arguments) << platform::win32::utf8(c.line);
+  }
 }
 
 TEST(Win32Process, AProgramThatDoesNotExistIsNotStarted) {
