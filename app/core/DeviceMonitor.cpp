@@ -1,5 +1,6 @@
 #include "DeviceMonitor.h"
 
+#include <algorithm>
 #include <atomic>
 #include <thread>
 
@@ -113,7 +114,17 @@ void DeviceMonitor::UpdateDeviceList(int total) {
 }
 
 namespace {
+
 std::atomic<int> running_monitors{0};
+
+// The pause between passes, in short steps, so that a program ending does not
+// wait out a whole pause for the thread.
+void PauseUnlessStopped(std::uint32_t ms) {
+  constexpr std::uint32_t kStepMs = 50;
+  for (std::uint32_t paused = 0; paused < ms && !StopMonitor; paused += kStepMs)
+    platform::os::sleep_ms(std::min(kStepMs, ms - paused));
+}
+
 }  // namespace
 
 void InitDeviceChange(std::shared_ptr<MonitorWindows> windows) {
@@ -122,8 +133,7 @@ void InitDeviceChange(std::shared_ptr<MonitorWindows> windows) {
     {
       DeviceMonitor monitor(*windows);
       monitor.Start();
-      while (auto pause = monitor.RunPass())
-        if (*pause) platform::os::sleep_ms(*pause);
+      while (auto pause = monitor.RunPass()) PauseUnlessStopped(*pause);
     }
     windows.reset();
     --running_monitors;
