@@ -22,6 +22,7 @@
 #include <QStyle>
 #include <QTimer>
 #include <QTreeWidget>
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -29,6 +30,7 @@
 #include "qt_canvas.h"
 #include "ui/backend.h"
 #include "ui/controls.h"
+#include "ui/dialog.h"
 
 namespace ui::qt {
 
@@ -197,13 +199,8 @@ class QtBackend : public Backend {
   }
 
   void WindowCreated(Window& w) override {
-    QWidget* parent = nullptr;
-    if (w.GetParent() && (w.GetStyle() & style::WS_CHILD)) parent = widgets_[w.GetParent()->GetHandle()];
-    QWidget* widget = Make(w, parent);
-    if (!parent) widget->setWindowFlag(Qt::Window);
-    widgets_[w.GetHandle()] = widget;
     windows_[w.GetHandle()] = &w;
-    Sync(w);
+    if (Wanted(w)) Materialize(w);
   }
   void WindowDestroyed(Window& w) override {
     icons_.erase(w.GetHandle());
@@ -307,7 +304,53 @@ class QtBackend : public Backend {
     return it == widgets_.end() ? nullptr : it->second;
   }
 
+  // The widget of a window, made now (with its parents') if it has none yet.
+  QWidget* FindOrMake(const Window& w) {
+    if (QWidget* widget = Find(w)) return widget;
+    const auto known = windows_.find(w.GetHandle());
+    if (known == windows_.end()) return nullptr;
+    if (const Window* parent = ChildParent(w); parent && !FindOrMake(*parent)) return nullptr;
+    Materialize(*known->second);
+    return Find(w);
+  }
+
  private:
+  static Window* ChildParent(const Window& w) {
+    return (w.GetStyle() & style::WS_CHILD) ? w.GetParent() : nullptr;
+  }
+
+  // A window gets its widget once it can be seen: a dialog or page made hidden
+  // (the program makes every page and dialog at its start) costs no widgets
+  // until it is first shown. Controls come with their dialog, in their order.
+  bool Wanted(const Window& w) {
+    const Window* parent = ChildParent(w);
+    if (parent && !Find(*parent)) return false;
+    return w.IsShown() || (parent && !dynamic_cast<const Dialog*>(&w));
+  }
+
+  // Makes the widget of a window whose parent has one, then its children's.
+  void Materialize(Window& w) {
+    const Window* parent = ChildParent(w);
+    QWidget* widget = Make(w, parent ? Find(*parent) : nullptr);
+    if (!parent) widget->setWindowFlag(Qt::Window);
+    widgets_[w.GetHandle()] = widget;
+    if (parent) StackInOrder(*parent, w, *widget);
+    Sync(w);
+    for (Window* child : w.Children())
+      if (!Find(*child) && Wanted(*child)) Materialize(*child);
+  }
+
+  // A widget made after its later siblings goes below them, as the windows' order says.
+  void StackInOrder(const Window& parent, const Window& w, QWidget& widget) {
+    const auto& siblings = parent.Children();
+    auto it = std::find(siblings.begin(), siblings.end(), &w);
+    for (++it; it < siblings.end(); ++it)
+      if (QWidget* later = Find(**it)) {
+        widget.stackUnder(later);
+        return;
+      }
+  }
+
   QWidget* Make(Window& w, QWidget* parent) {
     auto* control = dynamic_cast<Control*>(&w);
     if (!control) return new CanvasWidget(w, parent);
@@ -372,7 +415,10 @@ class QtBackend : public Backend {
 
   void Sync(Window& w) {
     QWidget* widget = Find(w);
-    if (!widget) return;
+    if (!widget) {
+      if (Wanted(w)) Materialize(w);
+      return;
+    }
     QSignalBlocker quiet(widget);
     Rect r = w.RectInParent();
     int height = r.Height();
@@ -511,7 +557,7 @@ void Install(int& argc, char** argv) {
 QWidget* WidgetOf(const Window& window) {
   if (!g_backend) return nullptr;
   g_backend->ShowChanges();
-  return g_backend->Find(window);
+  return g_backend->FindOrMake(window);
 }
 
 int PaintCount(const Window& window) {

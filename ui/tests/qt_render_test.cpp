@@ -122,6 +122,34 @@ TEST_F(QtRender, TopLevelWidgetShowsTheIconsAndFollowsTheMinimisedState) {
   dialog.DestroyWindow();
 }
 
+// A program makes all its pages and dialogs at its start and shows one at a
+// time: a page made hidden costs no widgets until it is first shown, and then
+// sits in the stacking order its window has among its siblings.
+TEST_F(QtRender, AHiddenPageGetsItsWidgetsWhenFirstShownInItsPlaceAmongItsSiblings) {
+  constexpr int kMainWindow = 102, kAdvancedPage = 176;
+  Dialog main(kMainWindow);
+  ASSERT_TRUE(main.Create(nullptr)) << main.LastError();
+  main.ShowWindow(true);
+  PumpMessages();
+  const auto widgets_before = QApplication::allWidgets().size();
+  Dialog page(kAdvancedPage);
+  ASSERT_TRUE(page.Create(&main)) << page.LastError();
+  Button later;
+  ASSERT_TRUE(later.Create(&main, 9001, L"later", style::WS_CHILD | style::WS_VISIBLE, {0, 0, 40, 20}));
+  PumpMessages();
+  EXPECT_EQ(QApplication::allWidgets().size(), widgets_before + 1) << "only the button made after the page";
+
+  page.ShowWindow(true);
+  PumpMessages();
+  EXPECT_GT(QApplication::allWidgets().size(), widgets_before + 1 + resources::Dialog(kAdvancedPage)->controls.size());
+  const QObjectList& stack = qt::WidgetOf(main)->children();
+  EXPECT_LT(stack.indexOf(qt::WidgetOf(page)), stack.indexOf(qt::WidgetOf(later)))
+      << "the button made after the page stays above it";
+  later.DestroyWindow();
+  page.DestroyWindow();
+  main.DestroyWindow();
+}
+
 TEST_F(QtRender, MultiLineButtonsBreakTheirCaptionAtBlanksToFit) {
   Dialog dialog(resources::DialogIds().front());
   ASSERT_TRUE(dialog.Create(nullptr)) << dialog.LastError();
