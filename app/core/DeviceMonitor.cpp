@@ -1,6 +1,5 @@
 #include "DeviceMonitor.h"
 
-#include <algorithm>
 #include <atomic>
 #include <thread>
 
@@ -114,17 +113,7 @@ void DeviceMonitor::UpdateDeviceList(int total) {
 }
 
 namespace {
-
 std::atomic<int> running_monitors{0};
-
-// The pause between passes, in short steps, so that a program ending does not
-// wait out a whole pause for the thread.
-void PauseUnlessStopped(std::uint32_t ms) {
-  constexpr std::uint32_t kStepMs = 50;
-  for (std::uint32_t paused = 0; paused < ms && !StopMonitor; paused += kStepMs)
-    platform::os::sleep_ms(std::min(kStepMs, ms - paused));
-}
-
 }  // namespace
 
 void InitDeviceChange(std::shared_ptr<MonitorWindows> windows) {
@@ -133,7 +122,8 @@ void InitDeviceChange(std::shared_ptr<MonitorWindows> windows) {
     {
       DeviceMonitor monitor(*windows);
       monitor.Start();
-      while (auto pause = monitor.RunPass()) PauseUnlessStopped(*pause);
+      // A program ending does not wait out the pause for the thread.
+      while (auto pause = monitor.RunPass()) platform::os::sleep_ms_unless(*pause, [] { return StopMonitor != 0; });
     }
     windows.reset();
     --running_monitors;

@@ -1,5 +1,6 @@
 // The platform clock: real monotonic time, or a virtual clock that a sleep
 // advances at once (VELMORA_CLOCK=virtual at start, or set_virtual_clock).
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -36,6 +37,16 @@ void sleep_ms(std::uint32_t ms) {
   } else {
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
   }
+}
+
+void sleep_ms_unless(std::uint32_t ms, const std::function<bool()>& stop) {
+  constexpr std::uint32_t kStepMs = 50;
+  if (ms == 0) return;
+  if (virtual_mode) {
+    if (!stop()) sleep_ms(ms);
+    return;
+  }
+  for (std::uint32_t slept = 0; slept < ms && !stop(); slept += kStepMs) sleep_ms(std::min(kStepMs, ms - slept));
 }
 
 void set_virtual_clock(bool on) { virtual_mode = on; }

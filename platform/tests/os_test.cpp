@@ -54,4 +54,21 @@ TEST_F(OsTest, VirtualSleepAdvancesTheClockAtOnceFromEveryThread) {
   EXPECT_EQ(os::now_ms() - start, 4u * 12u * 300u + 5u);
 }
 
+// A sleep that can be cut short: on the virtual clock it passes whole or not
+// at all; on the real one it asks again after each short step.
+TEST_F(OsTest, ASleepUnlessStoppedEndsAtTheFirstStepAfterTheStop) {
+  auto start = os::now_ms();
+  os::sleep_ms_unless(2000, [] { return false; });
+  EXPECT_EQ(os::now_ms() - start, 2000u);
+  start = os::now_ms();
+  os::sleep_ms_unless(2000, [] { return true; });
+  EXPECT_EQ(os::now_ms(), start);
+
+  os::set_virtual_clock(false);
+  int asked = 0;
+  os::sleep_ms_unless(60'000, [&] { return ++asked == 3; });
+  os::set_virtual_clock(true);
+  EXPECT_EQ(asked, 3) << "two steps slept, then the stop was seen";
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
 // Operating system services: version, language, code page, clock.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -37,6 +38,9 @@ std::wstring from_utf8(std::string_view text);
 // sleep advances the clock at once, so tests spend no real time waiting.
 std::uint64_t now_ms();
 void sleep_ms(std::uint32_t ms);
+// As sleep_ms, but ends early (within a short step of real time) once `stop`
+// says so; the virtual clock passes the whole time at once, as a sleep does.
+void sleep_ms_unless(std::uint32_t ms, const std::function<bool()>& stop);
 void set_virtual_clock(bool on);  // also on when VELMORA_CLOCK=virtual at start
 bool virtual_clock();
 void advance_clock(std::uint64_t ms);  // virtual mode: move time on without a sleeper
