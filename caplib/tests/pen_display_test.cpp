@@ -98,7 +98,9 @@ TEST_F(PenDisplay, CheckWritesOnlyWhenTheValueDoesNotHoldTheMonitorPath) {
     mark();
     EXPECT_EQ(CheckPCTDigimonReg(0), c.result);
     EXPECT_EQ(assignments_written(), c.writes);
-    if (c.writes) EXPECT_EQ(assigned(0), monitor_path(1));
+    if (c.writes) {
+      EXPECT_EQ(assigned(0), monitor_path(1));
+    }
   }
 }
 
