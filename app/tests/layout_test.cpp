@@ -7,7 +7,6 @@
 #include <QApplication>
 #include <QStyle>
 #include <QWidget>
-#include <cstdlib>
 #include <set>
 #include <sstream>
 
@@ -18,6 +17,7 @@
 #include "ui/backend.h"
 #include "ui/qt_backend.h"
 #include "ui/styles.h"
+#include "velmora_test/qt_offscreen.h"
 
 namespace {
 
@@ -98,13 +98,7 @@ std::string Unfit(const ui::Control& c) {
 
 class LayoutTest : public FrameTest {
  protected:
-  static void SetUpTestSuite() {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    static int argc = 1;
-    static char name[] = "velmora_layout_tests";
-    static char* argv[] = {name, nullptr};
-    ui::qt::Install(argc, argv);
-  }
+  static void SetUpTestSuite() { velmora_test::InstallQt(); }
   nlohmann::json profile() const override {
     auto p = FrameTest::profile();
     p["devices"] = nlohmann::json::array({ResistiveUsb(), Pct()});

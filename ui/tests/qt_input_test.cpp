@@ -12,7 +12,7 @@
 
 #include "ui/app.h"
 #include "ui/dialog.h"
-#include "qt_fixture.h"
+#include "velmora_test/qt_offscreen.h"
 #include "ui/qt_backend.h"
 #include "ui/resources.h"
 
@@ -54,7 +54,7 @@ class RefreshingPage : public Dialog {
 class QtInput : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    ui_test::InstallQt();
+    velmora_test::InstallQt();
   }
   void SetUp() override {
     resources::SetDirectory(VELMORA_EXAMPLE_RESOURCES);

@@ -10,7 +10,7 @@
 
 #include "ui/app.h"
 #include "ui/messages.h"
-#include "qt_fixture.h"
+#include "velmora_test/qt_offscreen.h"
 #include "ui/window.h"
 #include "velmora_test/machine_test.h"
 
@@ -32,7 +32,7 @@ class ChangeLog : public Window {
 class QtNotices : public velmora_test::MachineTest {
  protected:
   static void SetUpTestSuite() {
-    ui_test::InstallQt();
+    velmora_test::InstallQt();
   }
 };
 

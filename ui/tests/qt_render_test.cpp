@@ -20,7 +20,7 @@
 #include "ui/app.h"
 #include "ui/controls.h"
 #include "ui/dialog.h"
-#include "qt_fixture.h"
+#include "velmora_test/qt_offscreen.h"
 #include "ui/qt_backend.h"
 #include "ui/resources.h"
 
@@ -31,7 +31,7 @@ using namespace ui;
 class QtRender : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    ui_test::InstallQt();
+    velmora_test::InstallQt();
     resources::SetDirectory(VELMORA_SOURCE_RESOURCES);
   }
 };

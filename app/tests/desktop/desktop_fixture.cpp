@@ -19,12 +19,12 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <QWindow>
-#include <cstdlib>
 
 #include "AppState.h"
 #include "resource.h"
 #include "ui/headless.h"
 #include "ui/qt_backend.h"
+#include "velmora_test/qt_offscreen.h"
 
 namespace {
 
@@ -62,17 +62,7 @@ std::string FamilyName(const ::testing::TestParamInfo<Family>& info) {
 DesktopTest::DesktopTest() = default;
 DesktopTest::~DesktopTest() = default;
 
-void DesktopTest::SetUpTestSuite() {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  static int argc = 1;
-  static char name[] = "velmora_desktop_tests";
-  static char* argv[] = {name, nullptr};
-  static const bool installed = [] {
-    ui::qt::Install(argc, argv);
-    return true;
-  }();
-  (void)installed;
-}
+void DesktopTest::SetUpTestSuite() { velmora_test::InstallQt(); }
 
 void DesktopTest::SetUp() {
   FrameTest::SetUp();
@@ -175,22 +165,21 @@ int DesktopTest::Drag(const ui::Window& slider, int position) {
   return QStyle::sliderValueFromPosition(s->minimum(), s->maximum(), pixel, span);
 }
 
-void DesktopTest::Key(const ui::Window& control, Qt::Key key) {
+void DesktopTest::KeysTo(const ui::Window& control, const std::function<void(QWidget*)>& press) {
   QWidget* widget = WidgetFor(control);
   if (!widget) return;
   Settle();
   widget->setFocus(Qt::TabFocusReason);
-  QTest::keyClick(widget, key);
+  press(widget);
   Settle();
 }
 
+void DesktopTest::Key(const ui::Window& control, Qt::Key key) {
+  KeysTo(control, [key](QWidget* widget) { QTest::keyClick(widget, key); });
+}
+
 void DesktopTest::Type(const ui::Window& edit, const QString& text) {
-  QWidget* widget = WidgetFor(edit);
-  if (!widget) return;
-  Settle();
-  widget->setFocus(Qt::TabFocusReason);
-  QTest::keyClicks(widget, text);
-  Settle();
+  KeysTo(edit, [&text](QWidget* widget) { QTest::keyClicks(widget, text); });
 }
 
 void DesktopTest::RunWhileShown(const ui::Window& window) {

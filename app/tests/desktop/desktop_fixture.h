@@ -114,6 +114,8 @@ class DesktopTest : public FrameTest {
   void AnswerWaitingDialog();
   // Mouse input at a point of a widget, through its top-level window.
   void Mouse(QWidget* widget, QPoint at, const std::function<void(QWindow*, QPoint in_window)>& send);
+  // Keys sent to a control's widget once it has the focus.
+  void KeysTo(const ui::Window& control, const std::function<void(QWidget*)>& press);
 
   std::deque<Answer> answers_;
   QPointer<QWidget> answered_;

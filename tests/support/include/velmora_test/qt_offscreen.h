@@ -4,14 +4,14 @@
 
 #include "ui/qt_backend.h"
 
-namespace ui_test {
+namespace velmora_test {
 
 inline void InstallQt() {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   static int argc = 1;
-  static char name[] = "ui_qt_tests";
+  static char name[] = "velmora_tests";
   static char* argv[] = {name, nullptr};
   ui::qt::Install(argc, argv);
 }
 
-}  // namespace ui_test
+}  // namespace velmora_test
