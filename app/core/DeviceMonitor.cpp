@@ -106,10 +106,13 @@ void DeviceMonitor::UpdateDeviceList(int total) {
   pending_update_ = false;
   res::ScanAllDevice();
   WaitForScan();
+  // The count is stored before the flag is raised: the GUI thread's rebuild
+  // may run as soon as it sees the flag, and reads the count for its paging
+  // buttons and to tell a change that came after this publish.
+  DevNum = total;
   RefreshDevices = 1;
   windows_.HideWaitDialog();
   windows_.SearchDone(SearchFromPCTPage != 0);
-  DevNum = total;
 }
 
 namespace {

@@ -154,6 +154,34 @@ TEST_F(MonitorTest, ARebuildThatSawAnotherListThanThePublishedOneIsPublishedAgai
   EXPECT_EQ(DevNum, 1);
 }
 
+// The monitor waits for the GUI thread to hide its wait dialog, and the GUI
+// thread may run its timer first: the rebuild that runs then must see the
+// count just published, or it takes the publish for a stale one and has the
+// list published (and the controllers' identities read) once more.
+TEST_F(MonitorTest, ARebuildRunWhileThePublishHidesTheWaitDialogAsksForNoSecondPublish) {
+  plug(Pct());
+  StartProgram();
+  struct TimerBeforeHide : MonitorWindows {
+    std::shared_ptr<MonitorWindows> window;
+    void ShowWaitDialog(int mode) override { window->ShowWaitDialog(mode); }
+    void HideWaitDialog() override {
+      if (RefreshDevices) ui::headless::RunFor(1000);
+      window->HideWaitDialog();
+    }
+    void SearchDone(bool pct_page) override { window->SearchDone(pct_page); }
+  } windows;
+  windows.window = dlg->MonitorLink();
+  monitor = std::make_unique<DeviceMonitor>(windows);
+  monitor->Start();
+  PassesUntilPublished();
+  ASSERT_EQ(ButtonTexts(), std::vector<std::wstring>{L"PCTTOUCH0"}) << "the rebuild ran inside the publish";
+  EXPECT_EQ(ForceListUpdate, 0);
+  const int publishes = MonitorPasses;
+  PassesUntilPublished();
+  EXPECT_EQ(RefreshDevices, 0) << "no second publish";
+  EXPECT_EQ(MonitorPasses, publishes + 1);
+}
+
 TEST_F(MonitorTest, RemovingTheLastControllerRemovesEveryButton) {
   const std::string id = plug(Pct());
   StartWithDevices();

@@ -13,7 +13,6 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QMouseEvent>
-#include <QPicture>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -71,7 +70,7 @@ class CanvasWidget : public QWidget {
   void paintEvent(QPaintEvent*) override {
     if (window_.NeedsPaint() || drawn_size_ != size()) Record();
     QPainter painter(this);
-    painter.drawPicture(0, 0, drawing_);
+    drawing_.Play(painter);
   }
   void mousePressEvent(QMouseEvent* e) override {
     if (e->button() == Qt::LeftButton && !dynamic_cast<Button*>(&window_))
@@ -101,21 +100,18 @@ class CanvasWidget : public QWidget {
 
  private:
   void Record() {
-    QPicture drawing;
-    {
-      QPainter painter(&drawing);
-      if (!dynamic_cast<Control*>(&window_) || dynamic_cast<Button*>(&window_))
-        painter.fillRect(rect(), ToQColor(window_.Background()));
-      QtCanvas canvas(painter);
-      window_.Paint(canvas);
-    }
+    Drawing drawing;
+    if (!dynamic_cast<Control*>(&window_) || dynamic_cast<Button*>(&window_))
+      drawing.Add([r = rect(), color = ToQColor(window_.Background())](QPainter& p) { p.fillRect(r, color); });
+    QtCanvas canvas(drawing);
+    window_.Paint(canvas);
     ++g_paint_counts[window_.GetHandle()];
-    drawing_ = drawing;
+    drawing_ = std::move(drawing);
     drawn_size_ = size();
   }
 
   Window& window_;
-  QPicture drawing_;
+  Drawing drawing_;
   QSize drawn_size_;
 };
 

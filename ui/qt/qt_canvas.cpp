@@ -29,52 +29,71 @@ QFont ToQFont(const Font& font) {
 QColor ToQColor(Color c) { return QColor(RedOf(c), GreenOf(c), BlueOf(c)); }
 
 QImage ToQImage(const Bitmap& image) {
-  if (image.pixels.empty()) return QImage(QString::fromStdString(image.path.string()));
-  QImage out(image.width, image.height, QImage::Format_ARGB32);
-  for (int y = 0; y < image.height; ++y)
-    for (int x = 0; x < image.width; ++x) out.setPixel(x, y, image.pixels[static_cast<std::size_t>(y) * image.width + x]);
-  return out;
+  if (image.pixels.empty() || image.pixels.size() != static_cast<std::size_t>(image.width) * image.height)
+    return QImage(QString::fromStdString(image.path.string()));
+  // 0xAARRGGBB words are the layout of Format_ARGB32.
+  return QImage(reinterpret_cast<const uchar*>(image.pixels.data()), image.width, image.height,
+                image.width * static_cast<int>(sizeof(std::uint32_t)), QImage::Format_ARGB32)
+      .copy();
 }
 
 void QtCanvas::UseShapeTools() {
-  p_.setPen(QPen(ToQColor(pen().color), pen().width));
-  p_.setBrush(brush() ? QBrush(ToQColor(*brush())) : QBrush(Qt::NoBrush));
+  d_.Add([pen = QPen(ToQColor(pen().color), pen().width),
+          brush = brush() ? QBrush(ToQColor(*brush())) : QBrush(Qt::NoBrush)](QPainter& p) {
+    p.setPen(pen);
+    p.setBrush(brush);
+  });
 }
 
-void QtCanvas::FillRect(const Rect& r, Color color) { p_.fillRect(ToQRect(r), ToQColor(color)); }
+void QtCanvas::FillRect(const Rect& r, Color color) {
+  d_.Add([r = ToQRect(r), color = ToQColor(color)](QPainter& p) { p.fillRect(r, color); });
+}
 
 void QtCanvas::Rectangle(const Rect& r) {
   UseShapeTools();
-  p_.drawRect(r.left, r.top, r.Width() - 1, r.Height() - 1);
+  d_.Add([r](QPainter& p) { p.drawRect(r.left, r.top, r.Width() - 1, r.Height() - 1); });
 }
 
 void QtCanvas::Ellipse(const Rect& r) {
   UseShapeTools();
-  p_.drawEllipse(r.left, r.top, r.Width() - 1, r.Height() - 1);
+  d_.Add([r](QPainter& p) { p.drawEllipse(r.left, r.top, r.Width() - 1, r.Height() - 1); });
 }
 
 void QtCanvas::Line(Point from, Point to) {
-  p_.setPen(QPen(ToQColor(pen().color), pen().width));
-  p_.drawLine(from.x, from.y, to.x, to.y);
+  d_.Add([pen = QPen(ToQColor(pen().color), pen().width), from, to](QPainter& p) {
+    p.setPen(pen);
+    p.drawLine(from.x, from.y, to.x, to.y);
+  });
 }
 
 void QtCanvas::TextOut(Point p, std::wstring_view text) {
-  p_.setFont(ToQFont(font()));
-  Size s = GetTextExtent(text);
-  int left = align() == TextAlign::Center ? p.x - s.cx / 2 : align() == TextAlign::Right ? p.x - s.cx : p.x;
-  if (!transparent()) p_.fillRect(QRect(left, p.y, s.cx, s.cy), ToQColor(bk_color()));
-  p_.setPen(ToQColor(text_color()));
-  p_.drawText(left, p.y + QFontMetrics(p_.font()).ascent(), ToQString(text));
+  const QFont font = ToQFont(this->font());
+  const Size s = GetTextExtent(text);
+  const int left = align() == TextAlign::Center ? p.x - s.cx / 2 : align() == TextAlign::Right ? p.x - s.cx : p.x;
+  std::optional<QColor> fill;
+  if (!transparent()) fill = ToQColor(bk_color());
+  d_.Add([font, fill, box = QRect(left, p.y, s.cx, s.cy), baseline = p.y + QFontMetrics(font).ascent(),
+          color = ToQColor(text_color()), text = ToQString(text)](QPainter& painter) {
+    painter.setFont(font);
+    if (fill) painter.fillRect(box, *fill);
+    painter.setPen(color);
+    painter.drawText(box.left(), baseline, text);
+  });
 }
 
 void QtCanvas::DrawText(const Rect& r, std::wstring_view text, unsigned format) {
-  p_.setFont(ToQFont(font()));
   int flags = (format & DT_CENTER) ? Qt::AlignHCenter : (format & DT_RIGHT) ? Qt::AlignRight : Qt::AlignLeft;
   flags |= (format & DT_VCENTER) ? Qt::AlignVCenter : (format & DT_BOTTOM) ? Qt::AlignBottom : Qt::AlignTop;
   if ((format & DT_WORDBREAK) && !(format & DT_SINGLELINE)) flags |= Qt::TextWordWrap;
-  if (!transparent()) p_.fillRect(ToQRect(r), ToQColor(bk_color()));
-  p_.setPen(ToQColor(text_color()));
-  p_.drawText(ToQRect(r), flags, ToQString(text));
+  std::optional<QColor> fill;
+  if (!transparent()) fill = ToQColor(bk_color());
+  d_.Add([font = ToQFont(font()), fill, box = ToQRect(r), flags, color = ToQColor(text_color()),
+          text = ToQString(text)](QPainter& p) {
+    p.setFont(font);
+    if (fill) p.fillRect(box, *fill);
+    p.setPen(color);
+    p.drawText(box, flags, text);
+  });
 }
 
 Size QtCanvas::GetTextExtent(std::wstring_view text) {
@@ -83,25 +102,31 @@ Size QtCanvas::GetTextExtent(std::wstring_view text) {
 }
 
 void QtCanvas::DrawEdge(const Rect& r, Edge edge) {
-  p_.fillRect(ToQRect(r), ToQColor(kButtonFace));
-  QColor light(255, 255, 255), dark(160, 160, 160), darker(105, 105, 105);
-  QColor top_left = edge == Edge::Raised ? light : darker, bottom_right = edge == Edge::Raised ? darker : light;
-  p_.setPen(top_left);
-  p_.drawLine(r.left, r.top, r.right - 1, r.top);
-  p_.drawLine(r.left, r.top, r.left, r.bottom - 1);
-  p_.setPen(bottom_right);
-  p_.drawLine(r.left, r.bottom - 1, r.right - 1, r.bottom - 1);
-  p_.drawLine(r.right - 1, r.top, r.right - 1, r.bottom - 1);
-  p_.setPen(dark);
-  p_.drawRect(r.left + 1, r.top + 1, r.Width() - 3, r.Height() - 3);
+  d_.Add([r, edge](QPainter& p) {
+    p.fillRect(ToQRect(r), ToQColor(kButtonFace));
+    QColor light(255, 255, 255), dark(160, 160, 160), darker(105, 105, 105);
+    QColor top_left = edge == Edge::Raised ? light : darker, bottom_right = edge == Edge::Raised ? darker : light;
+    p.setPen(top_left);
+    p.drawLine(r.left, r.top, r.right - 1, r.top);
+    p.drawLine(r.left, r.top, r.left, r.bottom - 1);
+    p.setPen(bottom_right);
+    p.drawLine(r.left, r.bottom - 1, r.right - 1, r.bottom - 1);
+    p.drawLine(r.right - 1, r.top, r.right - 1, r.bottom - 1);
+    p.setPen(dark);
+    p.drawRect(r.left + 1, r.top + 1, r.Width() - 3, r.Height() - 3);
+  });
 }
 
 void QtCanvas::DrawFocusRect(const Rect& r) {
-  p_.setPen(QPen(Qt::black, 1, Qt::DotLine));
-  p_.setBrush(Qt::NoBrush);
-  p_.drawRect(r.left, r.top, r.Width() - 1, r.Height() - 1);
+  d_.Add([r](QPainter& p) {
+    p.setPen(QPen(Qt::black, 1, Qt::DotLine));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(r.left, r.top, r.Width() - 1, r.Height() - 1);
+  });
 }
 
-void QtCanvas::DrawBitmap(Point p, const Bitmap& image) { p_.drawImage(p.x, p.y, ToQImage(image)); }
+void QtCanvas::DrawBitmap(Point p, const Bitmap& image) {
+  d_.Add([p, image = ToQImage(image)](QPainter& painter) { painter.drawImage(p.x, p.y, image); });
+}
 
 }  // namespace ui::qt

@@ -1,6 +1,10 @@
-// ui::Canvas on a QPainter.
+// ui::Canvas on Qt: a window's drawing is kept as the painter calls that make
+// it, so a repaint shows it again without asking the window to paint.
 #pragma once
 #include <QPainter>
+#include <functional>
+#include <optional>
+#include <vector>
 
 #include "ui/canvas.h"
 
@@ -10,9 +14,22 @@ QFont ToQFont(const Font& font);
 QColor ToQColor(Color color);
 QImage ToQImage(const Bitmap& image);
 
+// Painter calls, played in the order they were added. Unlike a QPicture it
+// keeps images as they are rather than encoding and decoding them per play.
+class Drawing {
+ public:
+  void Add(std::function<void(QPainter&)> step) { steps_.push_back(std::move(step)); }
+  void Play(QPainter& painter) const {
+    for (const auto& step : steps_) step(painter);
+  }
+
+ private:
+  std::vector<std::function<void(QPainter&)>> steps_;
+};
+
 class QtCanvas : public Canvas {
  public:
-  explicit QtCanvas(QPainter& painter) : p_(painter) {}
+  explicit QtCanvas(Drawing& drawing) : d_(drawing) {}
 
   void FillRect(const Rect& r, Color color) override;
   void Rectangle(const Rect& r) override;
@@ -29,7 +46,7 @@ class QtCanvas : public Canvas {
 
  private:
   void UseShapeTools();
-  QPainter& p_;
+  Drawing& d_;
 };
 
 }  // namespace ui::qt
