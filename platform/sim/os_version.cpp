@@ -2,15 +2,38 @@
 #include "platform/os.h"
 #include "sim/faults.h"
 #include "sim/store.h"
+#include "store_generation.h"
+
+#include <mutex>
+#include <optional>
 
 namespace platform::os {
 namespace {
 
+nlohmann::json read_os_state() {
+  sim::Transaction tx(sim::Transaction::Mode::Read);
+  nlohmann::json os = tx.state("os");
+  return os.is_object() ? os : nlohmann::json::object();  // a machine without OS settings reads as defaults
+}
+
+// Text conversions ask for the code page once per string; the state is read
+// again only when the store may have changed. The store is never entered
+// under this cache's lock, as a caller may be inside a transaction.
 nlohmann::json os_state() {
+  static std::mutex mutex;
+  static std::optional<sim::StoreGeneration> generation;
+  static nlohmann::json cached;
   try {
-    sim::Transaction tx(sim::Transaction::Mode::Read);
-    nlohmann::json os = tx.state("os");
-    return os.is_object() ? os : nlohmann::json::object();  // a machine without OS settings reads as defaults
+    const sim::StoreGeneration now = sim::store_generation();
+    {
+      std::lock_guard lock(mutex);
+      if (generation == now) return cached;
+    }
+    nlohmann::json fresh = read_os_state();
+    std::lock_guard lock(mutex);
+    cached = fresh;
+    generation = now;
+    return fresh;
   } catch (const std::exception&) {
     return nlohmann::json::object();
   }
