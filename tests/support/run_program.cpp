@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "velmora_test/machine_test.h"
@@ -76,12 +77,29 @@ RunResult run_program(const std::string& program, const std::vector<std::string>
   return spawn(path, words);
 }
 
+namespace {
+
+RunResult spawn_as_nobody(std::vector<std::string> command) {
+  const std::string setpriv = "/usr/bin/setpriv";
+  std::vector<std::string> words{setpriv, "--reuid=65534", "--regid=65534", "--clear-groups"};
+  words.insert(words.end(), command.begin(), command.end());
+  return spawn(setpriv, words);
+}
+
+}  // namespace
+
 RunResult run_program_unprivileged(const std::string& program, const std::vector<std::string>& args) {
   if (::geteuid() != 0) return run_program(program, args);
-  const std::string setpriv = "/usr/bin/setpriv";
-  std::vector<std::string> words{setpriv, "--reuid=65534", "--regid=65534", "--clear-groups", (bin_dir() / program).string()};
-  words.insert(words.end(), args.begin(), args.end());
-  return spawn(setpriv, words);
+  std::vector<std::string> command{(bin_dir() / program).string()};
+  command.insert(command.end(), args.begin(), args.end());
+  return spawn_as_nobody(command);
+}
+
+std::optional<std::string> unprivileged_run_impossible(const std::string& program) {
+  if (::geteuid() != 0) return std::nullopt;
+  const auto path = (bin_dir() / program).string();
+  if (spawn_as_nobody({"/usr/bin/test", "-x", path}).exit_code == 0) return std::nullopt;
+  return "the unprivileged user cannot start " + path + " (a folder on its way is closed to others)";
 }
 
 }  // namespace velmora_test

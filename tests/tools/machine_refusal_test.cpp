@@ -40,6 +40,7 @@ TEST_F(MachineRefusal, MissingMachine) {
 }
 
 TEST_F(MachineRefusal, MachineTheUserCannotWrite) {
+  if (const auto why = velmora_test::unprivileged_run_impossible("Velmora")) GTEST_SKIP() << *why;
   const auto before = sim::last_event_seq();
   set_machine_writable(false);
   for (const auto& [program, args] : kPrograms) {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <iostream>
 
 #include "sim/machine.h"
 #include "velmora_test/machine_test.h"
@@ -93,6 +94,12 @@ TEST_F(BadInvocation, IsRefusedInOneLineAndChangesNothing) {
     std::string line = c.program;
     for (const auto& arg : c.args) line += " " + arg;
     SCOPED_TRACE(line);
+    const auto why = c.machine == Machine::ReadOnly ? velmora_test::unprivileged_run_impossible(c.program)
+                                                    : std::nullopt;
+    if (why) {
+      std::cout << "skipped " << line << ": " << *why << "\n";
+      continue;
+    }
     const RunResult r = run(c);
     EXPECT_NE(r.exit_code, 0);
     EXPECT_EQ(r.out, "");

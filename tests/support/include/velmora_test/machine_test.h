@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,6 +34,8 @@ RunResult run_program(const std::string& program, const std::vector<std::string>
 // The same as a user whose rights the file modes decide (nobody, when the
 // tests run as root, whom they do not hold back).
 RunResult run_program_unprivileged(const std::string& program, const std::vector<std::string>& args);
+// Why run_program_unprivileged cannot start the program here, if it cannot.
+std::optional<std::string> unprivileged_run_impossible(const std::string& program);
 std::filesystem::path bin_dir();
 
 nlohmann::json builtin_profile(const std::string& name);
