@@ -117,16 +117,22 @@ TEST_F(Win32Test, ButtonClicksReachThePageAndChecksFollowTheLayersModel) {
 
 // The system's own input: the pointer moved over the button and pressed.
 TEST_F(Win32Test, ASystemMouseClickOnAButtonReachesThePage) {
+  // Test programs running side by side share the desktop, their windows in
+  // the same place: the click goes to whichever is on top there.
+  SetWindowPos(Native(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  SetForegroundWindow(Native());
   RECT r{};
   GetWindowRect(Native(IDC_PUSH), &r);
-  SetForegroundWindow(Native());
-  SetCursorPos((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+  const POINT middle{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+  ASSERT_EQ(WindowFromPoint(middle), Native(IDC_PUSH));
+  SetCursorPos(middle.x, middle.y);
   INPUT clicks[2] = {};
   clicks[0].type = clicks[1].type = INPUT_MOUSE;
   clicks[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
   clicks[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
   ASSERT_EQ(SendInput(2, clicks, sizeof(INPUT)), 2u);
-  for (int i = 0; i < 20 && page.log.empty(); ++i) {
+  // The system delivers the input on its own time; under a loaded machine that takes a while.
+  for (int i = 0; i < 500 && page.log.empty(); ++i) {
     Sleep(10);
     Settle();
   }
