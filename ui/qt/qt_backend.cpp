@@ -26,6 +26,7 @@
 #include <set>
 
 #include "platform/os.h"
+#include "group_box.h"
 #include "qt_canvas.h"
 #include "ui/backend.h"
 #include "ui/controls.h"
@@ -370,7 +371,7 @@ class QtBackend : public Backend {
         return b;
       }
       case ControlKind::GroupBox: {
-        auto* g = new QGroupBox(parent);
+        auto* g = new EtchedGroupBox(parent);
         g->setAttribute(Qt::WA_TransparentForMouseEvents);
         return g;
       }
