@@ -10,7 +10,7 @@ PACKAGES=(
   libsqlite3-dev nlohmann-json3-dev libcli11-dev
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-dejavu-core fonts-wqy-microhei
+  fonts-dejavu-core fonts-liberation2 fonts-wqy-microhei
   clang libclang-rt-dev  # the fuzz targets (libFuzzer with ASan and UBSan)
 )
 if [ "${1:-}" = "--windows" ]; then

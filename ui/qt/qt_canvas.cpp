@@ -13,13 +13,13 @@ QFont ToQFont(const Font& font) {
   // The Windows faces the programs name, drawn with the installed faces of
   // like proportions: the dialog faces, whose average width sets the dialog
   // units, with the wide sans; the default face, in which the pages write
-  // their translated texts, with the one that also has the Chinese glyphs and
-  // whose Latin letters are as narrow as the Windows text faces'.
+  // their translated texts, with the one of Arial's widths. Chinese glyphs
+  // come from the face that has them, loaded only for a text that needs them.
   static const QStringList kDialogFaces{"MS Shell Dlg", "MS Shell Dlg 2", "System", "MS Sans Serif", "Tahoma"};
   static const QStringList kTextFaces{"DEFAULT", "Arial"};
   QString face = QString::fromStdWString(font.face);
   if (kDialogFaces.contains(face, Qt::CaseInsensitive)) face = QStringLiteral("DejaVu Sans");
-  else if (kTextFaces.contains(face, Qt::CaseInsensitive)) face = QStringLiteral("WenQuanYi Micro Hei");
+  else if (kTextFaces.contains(face, Qt::CaseInsensitive)) face = QStringLiteral("Liberation Sans");
   QFont f(face);
   f.setPixelSize(font.height > 0 ? font.height : 11);
   f.setWeight(font.weight >= 700 ? QFont::Bold : QFont::Normal);
