@@ -49,9 +49,10 @@ long read_hex(std::span<const std::uint8_t> frame, std::size_t at, std::size_t n
 }
 
 std::vector<std::uint8_t> text_answer(const std::string& text) {
-  std::vector<std::uint8_t> out{kSoh};
-  out.insert(out.end(), text.begin(), text.end());
-  out.push_back(kCr);
+  std::vector<std::uint8_t> out(text.size() + 2);
+  out.front() = kSoh;
+  std::copy(text.begin(), text.end(), out.begin() + 1);
+  out.back() = kCr;
   return out;
 }
 
