@@ -12,6 +12,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core fonts-liberation2 fonts-wqy-microhei
   clang libclang-rt-dev  # the fuzz targets (libFuzzer with ASan and UBSan)
+  binutils-mingw-w64-x86-64  # windres, against which a test checks the dialog templates' reading
 )
 if [ "${1:-}" = "--windows" ]; then
   # The posix thread model: the win32 one has no std::mutex or std::thread.
