@@ -8,3 +8,5 @@ if command -v ccache >/dev/null; then
   launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
   export CCACHE_BASEDIR="$(dirname "$root")" CCACHE_NOHASHDIR=1
 fi
+# Every core the machine has, unless VELMORA_JOBS says otherwise.
+jobs="${VELMORA_JOBS:-$(nproc)}"

@@ -21,10 +21,12 @@ fi
 if [ $# -gt 0 ]; then
   targets=()
   for t in "$@"; do targets+=(--target "$t"); done
-  cmake --build "$build" -j2 "${targets[@]}"
+  echo "build-windows: $* in $build, $jobs jobs"
+  cmake --build "$build" -j"$jobs" "${targets[@]}"
   exit 0
 fi
-cmake --build "$build" -j2
+echo "build-windows: everything in $build, $jobs jobs"
+cmake --build "$build" -j"$jobs"
 
 # The installed layout: programs and DLLs, the factory defaults, the language
 # catalogue with its files, the logo, the driver packages the programs use, and

@@ -12,4 +12,5 @@ else
 fi
 targets=()
 for t in ${VELMORA_TARGETS:-}; do targets+=(--target "$t"); done
-cmake --build "$build" -j2 "${targets[@]}"
+echo "build: ${VELMORA_TARGETS:-everything} in $build, $jobs jobs"
+cmake --build "$build" -j"$jobs" "${targets[@]}"

@@ -13,12 +13,15 @@ PACKAGES=(
   fonts-dejavu-core fonts-liberation2 fonts-wqy-microhei
   clang libclang-rt-dev  # the fuzz targets (libFuzzer with ASan and UBSan)
   binutils-mingw-w64-x86-64  # windres, against which a test checks the dialog templates' reading
+  xvfb xauth openbox wmctrl xdotool  # the settings program on a real X display with a window manager
+  umockdev libumockdev-dev  # a controller on the bus: hidraw nodes answered by the simulated machine
 )
 if [ "${1:-}" = "--windows" ]; then
   # The posix thread model: the win32 one has no std::mutex or std::thread.
   PACKAGES=(cmake ninja-build ccache googletest
             g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
-            wine wine64 xvfb xauth)
+            g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix binutils-mingw-w64-i686
+            wine wine64 wine32:i386 xvfb xauth umockdev libumockdev-dev)
 fi
 
 missing=()
@@ -29,6 +32,11 @@ done
 
 SUDO=""
 [ "$(id -u)" -ne 0 ] && SUDO="sudo"
+# wine32 is an i386 package.
+case " ${missing[*]} " in
+  *:i386*) dpkg --print-foreign-architectures | grep -qx i386 || $SUDO dpkg --add-architecture i386 ;;
+esac
+echo "install-deps: installing ${missing[*]} (a few minutes on a fresh machine)"
 log=$(mktemp)
 if ! { $SUDO apt-get update -qq && \
        DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"; } >"$log" 2>&1; then
@@ -38,3 +46,4 @@ if ! { $SUDO apt-get update -qq && \
   exit 1
 fi
 rm -f "$log"
+echo "install-deps: done"

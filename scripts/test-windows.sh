@@ -59,7 +59,7 @@ for prefix in "$WINEPREFIX" "$desktop"; do
   WINEPREFIX="$prefix" wine cmd /c exit >/dev/null 2>&1
 done
 status=0
-ctest --test-dir "$build" --output-on-failure -j2 --timeout 300 || status=$?
+ctest --test-dir "$build" --output-on-failure -j"${VELMORA_JOBS:-$(nproc)}" --timeout 300 || status=$?
 # What Wine does not model, or a desktop without a display, is skipped; say why.
 grep -hoE "Wine does not model .*|no X display .*" "$build/Testing/Temporary/LastTest.log" | sort -u |
   sed 's/^/skipped: /' || true
