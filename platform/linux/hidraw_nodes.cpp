@@ -48,7 +48,8 @@ std::optional<fs::path> follow(const fs::path& link) {
   std::error_code ec;
   const fs::path target = fs::read_symlink(link, ec);
   if (ec) return std::nullopt;
-  return (target.is_absolute() ? target : link.parent_path() / target).lexically_normal();
+  const fs::path normal = (target.is_absolute() ? target : link.parent_path() / target).lexically_normal();
+  return normal.has_filename() ? normal : normal.parent_path();  // "../../" ends in a separator
 }
 
 bool parse_hid_id(const std::string& id, HidrawNode& node) {
