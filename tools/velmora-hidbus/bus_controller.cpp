@@ -1,5 +1,7 @@
 #include "bus_controller.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <stdexcept>
 
@@ -25,13 +27,6 @@ std::string hex(std::span<const std::uint8_t> bytes) {
   std::string out;
   for (std::uint8_t b : bytes) out += format("%02x", b);
   return out;
-}
-
-int lowest_free(std::set<int>& used) {
-  int n = 0;
-  while (used.count(n)) ++n;
-  used.insert(n);
-  return n;
 }
 
 }  // namespace
@@ -86,7 +81,7 @@ void BusController::add_interface(const ControllerDescription& controller, int n
              controller.vendor_id, controller.product_id) +
       "H: report_descriptor=" + hex(model.descriptor) + "\n");
 
-  const int minor = lowest_free(numbers_.hidraw_in_use);
+  const int minor = numbers_.next_hidraw++;
   hidraw_numbers_.push_back(minor);
   const std::string node = format("hidraw%d", minor);
   // umockdev makes no `device` link; enumerators find the HID device through it.
@@ -110,9 +105,14 @@ void BusController::add(const std::string& description) {
 
 BusController::~BusController() {
   for (const auto& node : dev_nodes_) detach_ioctls(testbed_, node);
+  // The class links go first: a listing made on the first "remove" uevent
+  // must not find the node any more, though its device folder is still
+  // there for the uevents that follow.
+  gchar* root = umockdev_testbed_get_sys_dir(testbed_);
+  for (int minor : hidraw_numbers_) ::unlink(format("%s/class/hidraw/hidraw%d", root, minor).c_str());
+  g_free(root);
   for (auto it = sys_paths_.rbegin(); it != sys_paths_.rend(); ++it) umockdev_testbed_uevent(testbed_, it->c_str(), "remove");
   if (!sys_paths_.empty()) umockdev_testbed_remove_device(testbed_, sys_paths_.front().c_str());
-  for (int minor : hidraw_numbers_) numbers_.hidraw_in_use.erase(minor);
 }
 
 }  // namespace velmora_hidbus

@@ -2,7 +2,6 @@
 // interfaces, HID devices and hidraw nodes, as the kernel lays them out.
 #pragma once
 #include <cstdint>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -23,12 +22,13 @@ struct ControllerDescription {
   std::vector<CollectionReports> collections;  // with their report ids
 };
 
-// Numbers the kernel hands out: hidraw minors (the lowest free), USB device
-// numbers and HID device sequence numbers (always the next).
+// Numbers the kernel hands out: USB device numbers, HID device sequence
+// numbers and hidraw minors. Minors are not reused, unlike the kernel's:
+// umockdev keeps a removed node's entry.
 struct BusNumbers {
-  std::set<int> hidraw_in_use;
   int next_device = 2;  // 1 is the root hub
   int next_hid = 1;
+  int next_hidraw = 0;
 };
 
 class BusController {

@@ -5,7 +5,7 @@
 //   list                      every interface with its attributes and capabilities
 //   get PATH HEX / set PATH HEX  a feature report (HEX: its bytes, no blanks)
 //   string PATH INDEX         an indexed string as UTF-16 units
-//   watch / wait-removed      listen for uevents / wait for a hidraw node's "remove"
+//   watch / wait ACTION       listen for uevents / wait for a hidraw node's ACTION (add, remove)
 //   deny-access NODE          takes the node's access away from this process
 #include <fcntl.h>
 #include <linux/netlink.h>
@@ -89,27 +89,33 @@ json watch() {
   return {{"ok", uevents >= 0 && ::bind(uevents, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0}};
 }
 
-json wait_removed() {
+json wait_for(const std::string& action) {
   char buffer[8192];
   pollfd ready{uevents, POLLIN, 0};
   while (uevents >= 0 && ::poll(&ready, 1, kWaitLimitMs) == 1) {
     const ssize_t got = ::recv(uevents, buffer, sizeof buffer - 1, 0);
     if (got <= 0) break;
     const std::string message(buffer, static_cast<std::size_t>(got));
-    if (message.find(std::string("ACTION=remove\0", 14)) != std::string::npos &&
+    if (message.find("ACTION=" + action + '\0') != std::string::npos &&
         message.find(std::string("SUBSYSTEM=hidraw\0", 17)) != std::string::npos)
       return {{"ok", true}};
   }
   return {{"ok", false}};
 }
 
-// As root, which no file mode stops, the process also becomes nobody.
+// The node becomes a file no one may open; as root, whom no file mode stops,
+// the process also becomes nobody. The node's ioctl socket stays open to all:
+// umockdev's preload connects to it even for an open that failed, and ends
+// the process when it cannot.
 json deny_access(const std::string& node) {
-  bool ok = ::chmod(node.c_str(), 0) == 0;
-  if (ok && ::geteuid() == 0) {
-    const char* root = std::getenv("UMOCKDEV_DIR");
-    ok = root && ::chmod(root, 0755) == 0 && ::setgid(65534) == 0 && ::setuid(65534) == 0;
-  }
+  const char* root = std::getenv("UMOCKDEV_DIR");
+  if (!root) return {{"ok", false}};
+  const std::string file = root + node;
+  bool ok = ::unlink(file.c_str()) == 0;
+  const int fd = ok ? ::open(file.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0) : -1;
+  ok = fd >= 0 && ::close(fd) == 0;
+  ok = ok && ::chmod((std::string(root) + "/ioctl" + node).c_str(), 0777) == 0;
+  if (ok && ::geteuid() == 0) ok = ::chmod(root, 0755) == 0 && ::setgid(65534) == 0 && ::setuid(65534) == 0;
   return {{"ok", ok}};
 }
 
@@ -121,7 +127,7 @@ json answer(const std::string& line) {
   if (command == "get" || command == "set") return feature(a, b, command == "set");
   if (command == "string") return indexed_string(a, std::atoi(b.c_str()));
   if (command == "watch") return watch();
-  if (command == "wait-removed") return wait_removed();
+  if (command == "wait") return wait_for(a);
   if (command == "deny-access") return deny_access(a);
   return {{"ok", false}, {"error", "unknown command " + command}};
 }

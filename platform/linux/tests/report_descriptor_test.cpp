@@ -61,6 +61,8 @@ struct DescriptorCase {
   std::string name;
   Bytes descriptor;
   std::vector<Expected> collections;
+
+  friend void PrintTo(const DescriptorCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class ReportDescriptorTable : public ::testing::TestWithParam<DescriptorCase> {};
