@@ -72,6 +72,14 @@ class HidrawBusTest : public velmora_test::MachineTest {
   }
 };
 
+TEST_F(HidrawBusTest, RunsItsCommandInsideTheTestbedAndEndsWithItsStatus) {
+  const auto run = velmora_test::run_program(
+      "velmora-hidbus", {"--", "sh", "-c", "test -e /sys/class/hidraw/hidraw0 && test -n \"$UMOCKDEV_DIR\" && exit 7"});
+  EXPECT_EQ(run.exit_code, 7) << run.err;
+  EXPECT_EQ(velmora_test::run_program("velmora-hidbus", {"--", "/nonexistent/command"}).exit_code, 127);
+  EXPECT_EQ(velmora_test::run_program("velmora-hidbus", {"--layout", "sideways", "--", "true"}).exit_code, 2);
+}
+
 class HidrawBusLayouts : public HidrawBusTest, public ::testing::WithParamInterface<std::string> {};
 
 TEST_P(HidrawBusLayouts, ListsEveryCollectionWithTheMachinesLengths) {
