@@ -43,9 +43,9 @@ BusController::BusController(UMockdevTestbed* testbed, const ControllerDescripti
              usb_path_.c_str(), usbfs.c_str(), usbfs.c_str(), controller.vendor_id, controller.product_id,
              controller.version, kBus, device_number) +
       format("A: dev=%d:%d\nA: idVendor=%04x\nA: idProduct=%04x\nA: bcdDevice=%04x\nA: bNumInterfaces=%2d\n"
-             "A: busnum=%d\nA: devnum=%d\nA: speed=12\nA: product=%s\n",
+             "A: busnum=%d\nA: devnum=%d\nA: speed=12\nA: product=%s\nA: serial=%s\n",
              kUsbMajor, (kBus - 1) * 128 + device_number - 1, controller.vendor_id, controller.product_id,
-             controller.version, interfaces, kBus, device_number, kProductName));
+             controller.version, interfaces, kBus, device_number, kProductName, controller.serial.c_str()));
   const std::string usbfs_node = "/dev/" + usbfs;
   if (!controller.collections.empty() &&
       attach_ioctls(testbed_, usbfs_node, usbfs_answer(device_id_, controller.collections.front().collection)))
@@ -70,15 +70,16 @@ void BusController::add_interface(const ControllerDescription& controller, int n
   model.descriptor = report_descriptor(collections);
   model.name = kProductName;
   model.phys = format("usb-0000:00:14.0-%d/input%d", port_, number);
+  model.uniq = controller.serial;
   model.vendor_id = controller.vendor_id;
   model.product_id = controller.product_id;
 
   const std::string hid_path = format("%s/0003:%04X:%04X.%04X", interface_path.c_str(), controller.vendor_id,
                                       controller.product_id, numbers_.next_hid++);
   add(format("P: %s\nE: SUBSYSTEM=hid\nE: DRIVER=hid-generic\nE: HID_ID=0003:%08X:%08X\nE: HID_NAME=%s\n"
-             "E: HID_PHYS=%s\nE: MODALIAS=hid:b0003g0001v%08Xp%08X\n",
+             "E: HID_PHYS=%s\nE: HID_UNIQ=%s\nE: MODALIAS=hid:b0003g0001v%08Xp%08X\n",
              hid_path.c_str(), controller.vendor_id, controller.product_id, model.name.c_str(), model.phys.c_str(),
-             controller.vendor_id, controller.product_id) +
+             model.uniq.c_str(), controller.vendor_id, controller.product_id) +
       "H: report_descriptor=" + hex(model.descriptor) + "\n");
 
   const int minor = numbers_.next_hidraw++;

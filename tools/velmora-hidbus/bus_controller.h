@@ -19,6 +19,9 @@ enum class Layout { Interface, Collection };
 struct ControllerDescription {
   std::string device_id;
   std::uint16_t vendor_id = 0, product_id = 0, version = 0;
+  // The USB serial number, also the HID devices' unique id; Wine builds its
+  // instance ids from it, so that each controller needs its own.
+  std::string serial;
   std::vector<CollectionReports> collections;  // with their report ids
 };
 

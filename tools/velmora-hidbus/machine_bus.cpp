@@ -19,6 +19,13 @@ ControllerDescription describe(const std::string& device_id, const sim::hardware
     controller.vendor_id = node.vendor_id;
     controller.product_id = node.product_id;
     controller.version = node.version;
+    // The serial is the number in the collections' instances (HID\...\7&2A3B4C5D&0&0000).
+    if (node.collection >= 0 && controller.serial.empty()) {
+      const std::string instance = node.instance_id.substr(node.instance_id.rfind('\\') + 1);
+      const auto first = instance.find('&');
+      const auto second = instance.find('&', first + 1);
+      if (first != std::string::npos && second != std::string::npos) controller.serial = instance.substr(first + 1, second - first - 1);
+    }
     if (node.collection >= 0)
       controller.collections.push_back({node.collection, node.usage_page, node.usage, node.input_length,
                                         node.output_length, node.feature_length, 0, 0, {}});
