@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -78,6 +79,24 @@ TEST_F(HidrawBusTest, RunsItsCommandInsideTheTestbedAndEndsWithItsStatus) {
   EXPECT_EQ(run.exit_code, 7) << run.err;
   EXPECT_EQ(velmora_test::run_program("velmora-hidbus", {"--", "/nonexistent/command"}).exit_code, 127);
   EXPECT_EQ(velmora_test::run_program("velmora-hidbus", {"--layout", "sideways", "--", "true"}).exit_code, 2);
+}
+
+// Wine names a collection's instance after its device's serial: controllers
+// sharing one would read as one controller.
+TEST_F(HidrawBusTest, EachControllerCarriesTheSerialOfItsMachineInstance) {
+  const auto run = velmora_test::run_program("velmora-hidbus", {"--", "sh", "-c", "cat /sys/class/hidraw/*/device/uevent"});
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  std::vector<std::string> serials;
+  std::istringstream lines(run.out);
+  for (std::string line; std::getline(lines, line);)
+    if (line.starts_with("HID_UNIQ=")) serials.push_back(line.substr(9));
+  std::vector<std::string> expected;
+  for (const char* id : {"pct1", "pct2"}) {
+    const std::string instance = machine_collections(id).front().instance_id;  // HID\...\7&2A3B4C5D&0&0000
+    expected.push_back(instance.substr(instance.rfind('\\') + 3, 8));
+  }
+  EXPECT_EQ(serials, expected);
+  EXPECT_NE(expected[0], expected[1]);
 }
 
 class HidrawBusLayouts : public HidrawBusTest, public ::testing::WithParamInterface<std::string> {};
