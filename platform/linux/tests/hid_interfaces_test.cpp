@@ -32,10 +32,20 @@ std::string instance_prefix(const std::string& path) {
   return path.substr(start, 11);
 }
 
-TEST(HidInterfaces, ThreeCollectionsGiveThreeNumberedInterfacesOfOneController) {
-  const auto interfaces = hid_interfaces(
-      {node(0, "1-4", {collection(0xFF00, 0x8801, 63 * 8), collection(0x0D, 0x04, 63 * 8), collection(0x01, 0x02, 0)})});
+// Vendor collection (feature 6, 63 bytes; output 9, 63 bytes), touch screen
+// (input 1, 63 bytes; feature 2, 1 byte) and mouse (input 3, 3 bytes).
+const std::vector<std::uint8_t> kThreeCollections = {
+    0x06, 0x00, 0xFF, 0x0A, 0x01, 0x88, 0xA1, 0x01, 0x15, 0x00, 0x26, 0xFF, 0x00, 0x75, 0x08, 0x85, 0x06, 0x09, 0x01,
+    0x95, 0x3F, 0xB1, 0x02, 0x85, 0x09, 0x09, 0x01, 0x91, 0x02, 0xC0, 0x05, 0x0D, 0x09, 0x04, 0xA1, 0x01, 0x85, 0x01,
+    0x09, 0x22, 0xA1, 0x02, 0x09, 0x51, 0x81, 0x02, 0xC0, 0x85, 0x02, 0x09, 0x55, 0x95, 0x01, 0xB1, 0x02, 0xC0, 0x05,
+    0x01, 0x09, 0x02, 0xA1, 0x01, 0x85, 0x03, 0x09, 0x30, 0x95, 0x03, 0x81, 0x06, 0xC0};
+
+TEST(HidInterfaces, ThreeTopLevelCollectionsGiveThreeNumberedInterfacesOfOneController) {
+  auto collections = platform::linux_hid::parse_report_descriptor(kThreeCollections);
+  ASSERT_TRUE(collections);
+  const auto interfaces = hid_interfaces({node(0, "1-4", std::move(*collections))});
   ASSERT_EQ(interfaces.size(), 3u);
+  const std::uint16_t lengths[3][3] = {{0, 64, 64}, {64, 0, 2}, {4, 0, 0}};  // input, output, feature
   for (std::size_t i = 0; i < 3; ++i) {
     const std::string& path = interfaces[i].path;
     SCOPED_TRACE(path);
@@ -43,9 +53,10 @@ TEST(HidInterfaces, ThreeCollectionsGiveThreeNumberedInterfacesOfOneController) 
     EXPECT_TRUE(path.ends_with("&0&000" + std::to_string(i) + "#{4d1e55b2-f16f-11cf-88cb-001111000030}"));
     EXPECT_EQ(instance_prefix(path), instance_prefix(interfaces[0].path));
     EXPECT_EQ(interfaces[i].collection, i);
+    EXPECT_EQ(interfaces[i].top_level().length(ReportType::Input), lengths[i][0]);
+    EXPECT_EQ(interfaces[i].top_level().length(ReportType::Output), lengths[i][1]);
+    EXPECT_EQ(interfaces[i].top_level().length(ReportType::Feature), lengths[i][2]);
   }
-  EXPECT_EQ(interfaces[0].top_level().length(ReportType::Feature), 64);
-  EXPECT_EQ(interfaces[2].top_level().length(ReportType::Feature), 1);
   EXPECT_EQ(interfaces[1].pdo_name, "\\Device\\00000001");
 }
 
