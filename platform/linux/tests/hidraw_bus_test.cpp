@@ -204,6 +204,20 @@ TEST_F(HidrawBusTest, FaultsAndUnplugsFailHonestly) {
   EXPECT_EQ(probe.finish(), 0);
 }
 
+// The exchange that drops the controller off the bus is the bus's own: it
+// fails, and the bus takes the controller away.
+TEST_F(HidrawBusTest, ControllerThatDropsOffDuringAnExchangeLeavesTheBus) {
+  BusProbe probe;
+  const std::string path = path_of(bus_interfaces(probe, 0x0101), 0x0D, 0x04);
+  std::string reason;
+  ASSERT_TRUE(sim::hardware::set_fault("pct1", "unplug-at=1", reason)) << reason;
+  ASSERT_TRUE(probe.ask("watch")["ok"]);
+  EXPECT_FALSE(probe.ask("get " + path + " " + full_report(kFirmwareId))["ok"]);
+  ASSERT_TRUE(probe.ask("wait remove")["ok"]);
+  EXPECT_TRUE(bus_interfaces(probe, 0x0101).empty());
+  EXPECT_EQ(probe.finish(), 0);
+}
+
 // hidraw has no indexed strings; the backend reads them from the USB device.
 TEST_F(HidrawBusTest, IndexedStringComesThroughUsbfs) {
   BusProbe probe;
