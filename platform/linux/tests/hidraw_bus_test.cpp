@@ -218,6 +218,28 @@ TEST_F(HidrawBusTest, ControllerThatDropsOffDuringAnExchangeLeavesTheBus) {
   EXPECT_EQ(probe.finish(), 0);
 }
 
+// Two programs exchanging reports with one controller at once both get their answers.
+TEST_F(HidrawBusTest, TwoProgramsAtOnceBothGetTheirAnswers) {
+  std::string path;
+  {
+    BusProbe probe;
+    path = path_of(bus_interfaces(probe, 0x0101), 0x0D, 0x04);
+  }
+  mark_events();
+  const std::string probe = (velmora_test::bin_dir() / "velmora-hidprobe").string();
+  ::setenv("PROBE_COMMAND", ("get " + path + " " + full_report(kFirmwareId)).c_str(), 1);
+  const auto run = velmora_test::run_program(
+      "velmora-hidbus", {"--", "sh", "-c",
+                         "for i in $(seq 40); do printf '%s\\n' \"$PROBE_COMMAND\"; done > \"$0.in\"; "
+                         "\"$1\" < \"$0.in\" > \"$0.a\" & \"$1\" < \"$0.in\" > \"$0.b\"; wait; "
+                         "cat \"$0.a\" \"$0.b\" | grep -c '\"ok\":true'; rm -f \"$0.in\" \"$0.a\" \"$0.b\"",
+                         (std::filesystem::path(machine_dir()) / "probe").string(), probe});
+  ::unsetenv("PROBE_COMMAND");
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_EQ(run.out, "80\n") << run.err;
+  EXPECT_EQ(reports_answered("pct1").size(), 80u);
+}
+
 // hidraw has no indexed strings; the backend reads them from the USB device.
 TEST_F(HidrawBusTest, IndexedStringComesThroughUsbfs) {
   BusProbe probe;
