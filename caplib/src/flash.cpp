@@ -75,8 +75,9 @@ bool WriteParamas(const Device& device, const SerialNumber& serial, const Parame
 }
 
 bool ClearFlash(const Device& device, int protocol_class) {
-  if (protocol_class == 1 && !switch_device_mode(device, kMaintenanceMode)) return false;
-  return send_command(device, {kCommandId, kFlashOp, kClearOp});
+  return framed_exchange(
+      device, protocol_class, [&] { return send_command(device, {kCommandId, kFlashOp, kClearOp}); },
+      Afterwards::StayInMaintenance);
 }
 
 int SetMyHidDeviceParamasFlash(int index) {
