@@ -188,8 +188,11 @@ int InitDefaultParamas(int index) {
   return written;
 }
 
+// One settings turn, so that the configuration sent is the one of the set
+// stored when it is sent, whatever another program changes meanwhile.
 int WriteToFlash(int index) {
-  if (GetMyHidDeviceParamas(index) == 0) return 0;
+  const Turn turn = Turn::settings();
+  if (!turn.held() || GetMyHidDeviceParamas(index) == 0) return 0;
   if (ChkMyHidDeviceParamas(index) == 3) SetMyHidDeviceParamasFlash(index);
   return SetPOSConfig(index, true);
 }

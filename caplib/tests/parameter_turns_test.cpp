@@ -132,24 +132,30 @@ std::string first_stale_send(const std::vector<sim::Event>& events) {
   return "";
 }
 
-TEST_F(ParameterTurns, TwoProgramsChangingPosSettingsLeaveTheControllerWithTheStoredConfiguration) {
-  Conversation click("caplib_turn_child", {"set", "clickmode"});
-  Conversation time("caplib_turn_child", {"set", "righttime"});
+// Two programs change different settings of the POS configuration while a
+// third saves the set to flash, as the settings program does when the user
+// picks another controller.
+TEST_F(ParameterTurns, ProgramsChangingPosSettingsLeaveTheControllerWithTheStoredConfiguration) {
+  Conversation click("caplib_turn_child", {"serve", "clickmode"});
+  Conversation time("caplib_turn_child", {"serve", "righttime"});
+  Conversation flash("caplib_turn_child", {"serve", "writetoflash"});
   int disagreeing = 0;
   std::string first;
   for (int pair = 0; pair < 400; ++pair) {
-    // Both programs change at once, each a value the other does not touch.
     click.say(pair % 2 ? "1" : "2");
     time.say(pair % 2 ? "5" : "9");
+    flash.say("0");
     ASSERT_EQ(click.answer(), "1") << "pair " << pair;
     ASSERT_EQ(time.answer(), "1") << "pair " << pair;
+    ASSERT_EQ(flash.answer(), "1") << "pair " << pair;
 
     ASSERT_EQ(GetCurrAllParamasReg(0), 1);
     const auto expected = caplib::pos_config(caplib::controller(0)->parameters, false);
     const std::string stored = hex({expected[0], expected[1], expected[2]});
-    const std::string controller = hex(sim::hardware::record("pct1").value()["firmware"]["pos_config"]);
-    if (controller != stored && disagreeing++ == 0)
-      first = "pair " + std::to_string(pair) + ": controller " + controller + ", stored set " + stored;
+    const auto controller = sim::hardware::record("pct1").value()["firmware"]["pos_config"];
+    const std::string sent = hex({controller[0], controller[1].get<unsigned>() & 0x1F, controller[2]});
+    if (sent != stored && disagreeing++ == 0)
+      first = "pair " + std::to_string(pair) + ": controller " + sent + ", stored set " + stored;
   }
   EXPECT_EQ(disagreeing, 0) << "first: " << first;
   EXPECT_EQ(first_stale_send(events()), "") << "every configuration sent is the one of the set stored then";

@@ -1,13 +1,14 @@
-// A program that works on controller 0 beside another process doing the same.
-//   caplib_turn_child set clickmode|righttime
-//     sets each value read from standard input, one a line, and answers each
-//     with the setter's result on a line of its own.
+// A program that works on controller 0 beside other processes doing the same.
+//   caplib_turn_child serve clickmode|righttime|writetoflash
+//     for each line read from standard input sets the value it holds, or
+//     saves the set to flash, and answers with the result on a line.
 //   caplib_turn_child brackets flash|pos <count>
 //     runs <count> maintenance-mode exchanges (flash reads, or POS
 //     configuration sends); prints and exits with the number that failed.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <iostream>
 #include <string>
 
@@ -15,9 +16,9 @@
 
 namespace {
 
-int set_each_value(int (*setter)(int, int)) {
+int serve(const std::function<int(int)>& call) {
   std::string line;
-  while (std::getline(std::cin, line)) std::cout << setter(0, std::atoi(line.c_str())) << std::endl;
+  while (std::getline(std::cin, line)) std::cout << call(std::atoi(line.c_str())) << std::endl;
   return 0;
 }
 
@@ -34,10 +35,12 @@ int run_brackets(bool flash, int count) {
 
 int main(int argc, char** argv) {
   InitialPCTReslib(0, 1);
-  if (argc == 3 && std::strcmp(argv[1], "set") == 0) {
+  if (argc == 3 && std::strcmp(argv[1], "serve") == 0) {
     if (GetCurrAllParamasReg(0) == 0) return 255;
-    if (std::strcmp(argv[2], "clickmode") == 0) return set_each_value(SetClickMode);
-    if (std::strcmp(argv[2], "righttime") == 0) return set_each_value(SetRightTime);
+    const std::string what = argv[2];
+    if (what == "clickmode") return serve([](int value) { return SetClickMode(0, value); });
+    if (what == "righttime") return serve([](int value) { return SetRightTime(0, value); });
+    if (what == "writetoflash") return serve([](int) { return WriteToFlash(0); });
   }
   if (argc == 4 && std::strcmp(argv[1], "brackets") == 0)
     return run_brackets(std::strcmp(argv[2], "flash") == 0, std::atoi(argv[3]));
