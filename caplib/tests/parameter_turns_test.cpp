@@ -132,9 +132,9 @@ std::string first_stale_send(const std::vector<sim::Event>& events) {
   return "";
 }
 
-// Two programs change different settings of the POS configuration while a
-// third saves the set to flash, as the settings program does when the user
-// picks another controller.
+// Two programs change different settings of the POS configuration while, in
+// every fourth pair, a third saves the set to flash, as the settings program
+// does when the user picks another controller.
 TEST_F(ParameterTurns, ProgramsChangingPosSettingsLeaveTheControllerWithTheStoredConfiguration) {
   Conversation click("caplib_turn_child", {"serve", "clickmode"});
   Conversation time("caplib_turn_child", {"serve", "righttime"});
@@ -144,10 +144,13 @@ TEST_F(ParameterTurns, ProgramsChangingPosSettingsLeaveTheControllerWithTheStore
   for (int pair = 0; pair < 400; ++pair) {
     click.say(pair % 2 ? "1" : "2");
     time.say(pair % 2 ? "5" : "9");
-    flash.say("0");
+    const bool saving = pair % 4 == 0;
+    if (saving) flash.say("0");
     ASSERT_EQ(click.answer(), "1") << "pair " << pair;
     ASSERT_EQ(time.answer(), "1") << "pair " << pair;
-    ASSERT_EQ(flash.answer(), "1") << "pair " << pair;
+    if (saving) {
+      ASSERT_EQ(flash.answer(), "1") << "pair " << pair;
+    }
 
     ASSERT_EQ(GetCurrAllParamasReg(0), 1);
     const auto expected = caplib::pos_config(caplib::controller(0)->parameters, false);

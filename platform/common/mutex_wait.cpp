@@ -8,7 +8,7 @@ namespace platform::sync {
 namespace {
 
 constexpr std::uint32_t kVirtualStepMs = 10;
-constexpr std::uint32_t kRealStepMs = 2;
+constexpr std::uint32_t kRealStepMs = 4;
 
 }  // namespace
 
