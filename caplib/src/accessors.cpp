@@ -8,7 +8,7 @@
 #include "filter_driver.h"
 #include "flash.h"
 #include "param_registry.h"
-#include "parameter_set_lock.h"
+#include "turns.h"
 
 namespace caplib {
 namespace {
@@ -31,21 +31,19 @@ T get(int index, T ParameterValues::*member) {
 
 // Reload from the registry, change one value, save both registry copies and,
 // for the values the controller must know at once, send the POS configuration.
-// Reload, change and save take their turn with other programs; the controller
-// exchanges (serial number, POS configuration) happen outside that turn.
+// All of it is one settings turn, so that the controller is left with the
+// configuration of the last set any program saved.
 template <class T>
 int set(int index, T ParameterValues::*member, int value, After after) {
   if (KnowSerialNumber(index) == 0) return 0;
-  {
-    ParameterSetLock turn;
-    if (!turn.held() || LoadParamasReg(index) == 0) return 0;
-    ControllerRecord* record = controller(index);
-    const T wanted = static_cast<T>(value);
-    if (record->parameters.*member == wanted) return 0;
-    record->changed_marker = 1;
-    record->parameters.*member = wanted;
-    if (SetMyHidDeviceParamas(index) == 0) return 0;
-  }
+  const Turn turn = Turn::settings();
+  if (!turn.held() || LoadParamasReg(index) == 0) return 0;
+  ControllerRecord* record = controller(index);
+  const T wanted = static_cast<T>(value);
+  if (record->parameters.*member == wanted) return 0;
+  record->changed_marker = 1;
+  record->parameters.*member = wanted;
+  if (SetMyHidDeviceParamas(index) == 0) return 0;
   return after == After::SendPosConfig ? SetPOSConfig(index, false) : 1;
 }
 

@@ -113,9 +113,12 @@ bool WriteFlip(const Device& device, int protocol_class, std::uint8_t value) {
   return command_then_wait(device, protocol_class, 0xC5, value);
 }
 
+// A class-1 reset puts the controller back in mode 1, so it waits for the
+// controller's turn rather than land inside another program's bracket.
 bool ResetDevice(const Device& device, int protocol_class) {
-  if (protocol_class == 1) return send_command(device, {kCommandId, 0x85, 0x01, 0x00, 0x02});
-  return send_command(device, {kCommandId, 0x84, 0x09, 0x00});
+  if (protocol_class != 1) return send_command(device, {kCommandId, 0x84, 0x09, 0x00});
+  const Turn turn = Turn::controller(device.unique_id());
+  return turn.held() && send_command(device, {kCommandId, 0x85, 0x01, 0x00, 0x02});
 }
 
 bool SendResetDevice(int index) {

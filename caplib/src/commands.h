@@ -22,7 +22,8 @@ int SetPOSMode(int index, int mode);
 bool WriteCmdSwitch(const Device& device, int protocol_class, std::uint8_t value);
 bool Write2FingerDelay(const Device& device, int protocol_class);
 bool WriteFlip(const Device& device, int protocol_class, std::uint8_t value);
-// 08 85 01 00 02 (class 1) or 08 84 09 00, without a mode switch.
+// 08 85 01 00 02 (class 1, in the controller's turn) or 08 84 09 00, without a
+// mode switch.
 bool ResetDevice(const Device& device, int protocol_class);
 bool SendResetDevice(int index);
 // Hybrid mode suited to chip and revision: 3 (hybrid-d) for chip 2 from

@@ -75,8 +75,9 @@ bool WriteParamas(const Device& device, const SerialNumber& serial, const Parame
 }
 
 bool ClearFlash(const Device& device, int protocol_class) {
-  if (protocol_class == 1 && !switch_device_mode(device, kMaintenanceMode)) return false;
-  return send_command(device, {kCommandId, kFlashOp, kClearOp});
+  return framed_exchange(
+      device, protocol_class, [&] { return send_command(device, {kCommandId, kFlashOp, kClearOp}); },
+      Afterwards::StayInMaintenance);
 }
 
 int SetMyHidDeviceParamasFlash(int index) {
@@ -187,8 +188,11 @@ int InitDefaultParamas(int index) {
   return written;
 }
 
+// One settings turn, so that the configuration sent is the one of the set
+// stored when it is sent, whatever another program changes meanwhile.
 int WriteToFlash(int index) {
-  if (GetMyHidDeviceParamas(index) == 0) return 0;
+  const Turn turn = Turn::settings();
+  if (!turn.held() || GetMyHidDeviceParamas(index) == 0) return 0;
   if (ChkMyHidDeviceParamas(index) == 3) SetMyHidDeviceParamasFlash(index);
   return SetPOSConfig(index, true);
 }

@@ -48,13 +48,13 @@ Device GetHidDeviceHandle(int index) {
     const std::string upper = to_upper(info.path);
     if (upper.find("VID_2575") == std::string::npos || upper.find(record->unique_id.view()) == std::string::npos)
       continue;
-    Device device = platform::hid::open(info.path, platform::hid::Access::QueryOnly);
-    if (!device) continue;
-    const auto attributes = platform::hid::attributes(device);
-    const auto caps = platform::hid::capabilities(device);
+    platform::hid::Device collection = platform::hid::open(info.path, platform::hid::Access::QueryOnly);
+    if (!collection) continue;
+    const auto attributes = platform::hid::attributes(collection);
+    const auto caps = platform::hid::capabilities(collection);
     if (attributes && attributes->vendor_id == kVendorId && caps &&
         (is_vendor_collection(*caps) || (is_digitizer_collection(*caps) && record->vendor_collection == 0)))
-      return device;
+      return Device(std::move(collection), record->unique_id.view());
   }
   trace("no command collection for controller %d", index);
   return {};
@@ -101,9 +101,9 @@ bool vendor_command(const Device& device, int protocol_class, std::uint8_t sub_c
     return true;
   }
   return framed_exchange(device, protocol_class, [&] {
-    send_command(device, {kCommandId, 0x91, 0x05, 0x00, sub_command, a, b, c});
+    const bool taken = send_command(device, {kCommandId, 0x91, 0x05, 0x00, sub_command, a, b, c});
     platform::os::sleep_ms(kModeWaitMs);
-    return true;
+    return taken;
   });
 }
 

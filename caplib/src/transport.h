@@ -13,12 +13,28 @@
 #include <cstdint>
 #include <initializer_list>
 #include <span>
+#include <string>
+#include <string_view>
+#include <utility>
 
 #include <platform/hid.h>
 
+#include "turns.h"
+
 namespace caplib {
 
-using platform::hid::Device;
+// An open command collection and the unique id of the controller it belongs
+// to, which names the controller's turn. Empty is the invalid handle.
+class Device : public platform::hid::Device {
+ public:
+  Device() = default;
+  Device(platform::hid::Device collection, std::string_view unique_id)
+      : platform::hid::Device(std::move(collection)), unique_id_(unique_id) {}
+  const std::string& unique_id() const { return unique_id_; }
+
+ private:
+  std::string unique_id_;
+};
 
 inline constexpr std::size_t kReportLength = 64;
 inline constexpr std::size_t kShortRequestLength = 8;
@@ -50,22 +66,29 @@ std::uint8_t get_device_mode(const Device& device);
 // Up to 21 attempts of set, 10 ms, read back; true at the first read-back of mode.
 bool switch_device_mode(const Device& device, std::uint8_t mode);
 
-// Runs exchange in the controller's framing: for class 1 between a switch to
-// maintenance mode (failure: false, exchange not run) and the switch back to
-// mode 1 (failure: false); for other classes as it is. True when the exchange
-// and the switches succeeded.
+enum class Afterwards { BackToNormal, StayInMaintenance };
+
+// Runs exchange in the controller's framing. For class 1 the whole bracket is
+// the controller's turn (no turn: false, nothing sent): a switch to
+// maintenance mode (failure: false, exchange not run), the exchange, and the
+// switch back to mode 1 (failure: false) unless the exchange leaves it in
+// maintenance mode. Other classes run the exchange as it is. True when the
+// exchange and the switches succeeded.
 template <class Exchange>
-bool framed_exchange(const Device& device, int protocol_class, Exchange&& exchange) {
+bool framed_exchange(const Device& device, int protocol_class, Exchange&& exchange,
+                     Afterwards afterwards = Afterwards::BackToNormal) {
   if (protocol_class != 1) return exchange();
-  if (!switch_device_mode(device, kMaintenanceMode)) return false;
+  const Turn turn = Turn::controller(device.unique_id());
+  if (!turn.held() || !switch_device_mode(device, kMaintenanceMode)) return false;
   const bool ok = exchange();
+  if (afterwards == Afterwards::StayInMaintenance) return ok;
   return switch_device_mode(device, kNormalMode) && ok;
 }
 
 // A vendor sub-command S a b c in the controller's framing. Class 1: switch to
 // maintenance mode (failure: false, nothing sent), 08 91 05 00 S a b c, 10 ms,
-// back to mode 1 (its result is the result). Others: 08 84 S 00 a b c 00,
-// always true.
+// back to mode 1; true when the controller took the command and the switches
+// succeeded. Others: 08 84 S 00 a b c 00, always true.
 bool vendor_command(const Device& device, int protocol_class, std::uint8_t sub_command, std::uint8_t a,
                     std::uint8_t b = 0, std::uint8_t c = 0);
 

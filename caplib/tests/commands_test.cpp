@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <sim/events.h>
@@ -9,6 +10,7 @@
 
 #include "caplib/caplib.h"
 #include "caplib_machine.h"
+#include "commands.h"
 
 namespace caplib_test {
 namespace {
@@ -82,6 +84,25 @@ TEST_F(Commands, RefusedMaintenanceModeFailsAfter21AttemptsWithoutTheCommand) {
   mark();
   EXPECT_EQ(SetCurrPOSMode(0, 2), 0);
   EXPECT_EQ(sim::hardware::record("pct1").value()["firmware"]["pos_mode"], 0);
+}
+
+// The controller refuses a sub-command it does not know, or a POS mode it does
+// not have: the command failed, and the controller is switched back all the same.
+TEST_F(Commands, AClass1CommandTheControllerDidNotTakeFails) {
+  start(json::array({pct(kClass1)}));
+  const caplib::Device device = caplib::GetHidDeviceHandle(0);
+  ASSERT_TRUE(device);
+  const std::vector<std::tuple<const char*, std::function<bool()>, std::uint8_t, std::uint8_t>> refused = {
+      {"unknown sub-command", [&] { return caplib::vendor_command(device, 1, 0xC7, 0x01); }, 0xC7, 0x01},
+      {"POS mode 7", [&] { return caplib::WritePOSMode(device, 1, 7); }, 0xC9, 0x26},
+  };
+  for (const auto& [name, send, sub_command, argument] : refused) {
+    SCOPED_TRACE(name);
+    mark();
+    EXPECT_FALSE(send());
+    EXPECT_EQ(sent("pct1"), maintenance_command({sub_command, argument}));
+  }
+  EXPECT_EQ(sim::hardware::record("pct1").value()["firmware"]["mode"], 1);
 }
 
 TEST_F(Commands, PosModeIsReadAndWrittenInEachFraming) {

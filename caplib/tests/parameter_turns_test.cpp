@@ -1,25 +1,89 @@
-// Two programs changing different settings of one controller at the same
-// time: each change loads, changes and saves the whole parameter set, so
-// without taking turns one program's save undoes the other's change.
+// Programs changing settings of one controller at the same time: each change
+// loads, changes and saves the whole parameter set and may send the
+// controller its POS configuration, so without taking turns one program's
+// save undoes the other's change, or leaves the controller with a
+// configuration that the stored set does not give.
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <future>
 
+#include <platform/os.h>
+#include <sim/events.h>
+#include <sim/hardware.h>
+
 #include "caplib/caplib.h"
-#include "velmora_test/machine_test.h"
+#include "controller_table.h"
+#include "param_registry.h"
+#include "parameter_block.h"
+#include "turn_holder.h"
+#include "turns_machine.h"
+
+extern char** environ;
 
 namespace {
 
 using velmora_test::run_program;
 
-class ParameterTurns : public velmora_test::MachineTest {};
+// A program run beside the test that takes one request a line on its standard
+// input and answers each with a line.
+class Conversation {
+ public:
+  Conversation(const std::string& program, std::vector<std::string> words) {
+    int to_child[2], from_child[2];
+    if (::pipe(to_child) != 0 || ::pipe(from_child) != 0) return;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, to_child[0], 0);
+    posix_spawn_file_actions_adddup2(&actions, from_child[1], 1);
+    posix_spawn_file_actions_addclose(&actions, to_child[1]);
+    posix_spawn_file_actions_addclose(&actions, from_child[0]);
+    const std::string path = (velmora_test::bin_dir() / program).string();
+    words.insert(words.begin(), path);
+    std::vector<char*> argv;
+    for (auto& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    if (::posix_spawn(&pid_, path.c_str(), &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(to_child[0]);
+    ::close(from_child[1]);
+    to_ = ::fdopen(to_child[1], "w");
+    from_ = ::fdopen(from_child[0], "r");
+  }
+  ~Conversation() {
+    if (to_) std::fclose(to_);
+    if (from_) std::fclose(from_);
+    if (pid_ > 0) ::waitpid(pid_, nullptr, 0);
+  }
+  Conversation(const Conversation&) = delete;
+  Conversation& operator=(const Conversation&) = delete;
+
+  void say(const std::string& line) {
+    std::fprintf(to_, "%s\n", line.c_str());
+    std::fflush(to_);
+  }
+  std::string answer() {
+    char line[64] = {};
+    if (!std::fgets(line, sizeof line, from_)) return "(no answer)";
+    std::string text(line);
+    if (!text.empty() && text.back() == '\n') text.pop_back();
+    return text;
+  }
+
+ private:
+  pid_t pid_ = -1;
+  FILE* to_ = nullptr;
+  FILE* from_ = nullptr;
+};
+
+class ParameterTurns : public caplib_test::TurnsMachine {};
 
 TEST_F(ParameterTurns, TwoProgramsChangingDifferentSettingsLoseNoChange) {
-  // The controller's set is in the registry before either program starts.
-  InitialPCTReslib(0, 1);
-  if (GetCurrAllParamasReg(0) == 0) {
-    ASSERT_EQ(GetCurrAllParamasFlash(0), 1);
-  }
   constexpr const char* kChanges = "1000";
   auto frequency = std::async(std::launch::async, [] { return run_program("caplib_setting_turns", {"frequency", kChanges}); });
   auto duration = std::async(std::launch::async, [] { return run_program("caplib_setting_turns", {"duration", kChanges}); });
@@ -31,6 +95,97 @@ TEST_F(ParameterTurns, TwoProgramsChangingDifferentSettingsLoseNoChange) {
   ASSERT_EQ(GetCurrAllParamasReg(0), 1);
   EXPECT_EQ(GetFrequency(0), 1500u);
   EXPECT_EQ(GetDuration(0), 30);
+}
+
+std::string hex(const std::vector<unsigned>& bytes) {
+  std::string text;
+  char pair[4];
+  for (unsigned byte : bytes) {
+    std::snprintf(pair, sizeof pair, "%02X", byte);
+    text += (text.empty() ? "" : " ") + std::string(pair);
+  }
+  return text;
+}
+
+// The first POS configuration sent that is not the one of the set stored when
+// it was sent; empty when there is none. A stored block's bytes 26-28 are the
+// configuration's bytes without the persist bit.
+std::string first_stale_send(const std::vector<sim::Event>& events) {
+  std::vector<std::uint8_t> stored;
+  for (const auto& event : events) {
+    std::vector<std::uint8_t> bytes;
+    if (event.kind == "registry" && event.target == caplib::kParameterKey) {
+      const auto data = event.payload.find(" binary ");
+      caplib::Block block{};
+      if (data == std::string::npos || !sim::parse_hex(event.payload.substr(data + 8), bytes) ||
+          bytes.size() != block.size())
+        return "unreadable registry write " + event.payload;
+      std::copy(bytes.begin(), bytes.end(), block.begin());
+      const caplib::Block plain = caplib::decipher(block);
+      stored.assign(plain.begin() + 26, plain.begin() + 29);
+    } else if (event.kind == "set_feature" && event.target == "pct1" && event.payload.starts_with("08 91 05 00 C0") &&
+               sim::parse_hex(event.payload, bytes)) {
+      const std::vector<std::uint8_t> sent{bytes[5], static_cast<std::uint8_t>(bytes[6] & 0x1F), bytes[7]};
+      if (sent != stored) return "event " + std::to_string(event.seq) + " sends " + event.payload.substr(15, 8);
+    }
+  }
+  return "";
+}
+
+// Two programs change different settings of the POS configuration while, in
+// every fourth pair, a third saves the set to flash, as the settings program
+// does when the user picks another controller.
+TEST_F(ParameterTurns, ProgramsChangingPosSettingsLeaveTheControllerWithTheStoredConfiguration) {
+  Conversation click("caplib_turn_child", {"serve", "clickmode"});
+  Conversation time("caplib_turn_child", {"serve", "righttime"});
+  Conversation flash("caplib_turn_child", {"serve", "writetoflash"});
+  int disagreeing = 0;
+  std::string first;
+  for (int pair = 0; pair < 400; ++pair) {
+    click.say(pair % 2 ? "1" : "2");
+    time.say(pair % 2 ? "5" : "9");
+    const bool saving = pair % 4 == 0;
+    if (saving) flash.say("0");
+    ASSERT_EQ(click.answer(), "1") << "pair " << pair;
+    ASSERT_EQ(time.answer(), "1") << "pair " << pair;
+    if (saving) {
+      ASSERT_EQ(flash.answer(), "1") << "pair " << pair;
+    }
+
+    ASSERT_EQ(GetCurrAllParamasReg(0), 1);
+    const auto expected = caplib::pos_config(caplib::controller(0)->parameters, false);
+    const std::string stored = hex({expected[0], expected[1], expected[2]});
+    const auto controller = sim::hardware::record("pct1").value()["firmware"]["pos_config"];
+    const std::string sent = hex({controller[0], controller[1].get<unsigned>() & 0x1F, controller[2]});
+    if (sent != stored && disagreeing++ == 0)
+      first = "pair " + std::to_string(pair) + ": controller " + sent + ", stored set " + stored;
+  }
+  EXPECT_EQ(disagreeing, 0) << "first: " << first;
+  EXPECT_EQ(first_stale_send(events()), "") << "every configuration sent is the one of the set stored then";
+}
+
+TEST_F(ParameterTurns, AChangeFailsWithinItsBoundWhileAnotherProgramKeepsTheSettingsTurn) {
+  const int click_mode = GetClickMode(0);
+  caplib_test::TurnHolder holder;
+  ASSERT_TRUE(holder.held());
+
+  const auto before = platform::os::now_ms();
+  EXPECT_EQ(SetClickMode(0, click_mode == 2 ? 1 : 2), 0);
+  const auto waited = platform::os::now_ms() - before;
+  EXPECT_GE(waited, caplib::kTurnWaitMs);
+  EXPECT_LT(waited, caplib::kTurnWaitMs + 100);
+  ASSERT_TRUE(caplib::last_turn_refusal());
+  EXPECT_EQ(caplib::last_turn_refusal()->kind, caplib::TurnKind::Settings);
+  EXPECT_EQ(caplib::last_turn_refusal()->reason, platform::sync::WaitResult::TimedOut);
+  EXPECT_TRUE(events().empty()) << "nothing saved, nothing sent";
+  ASSERT_EQ(GetCurrAllParamasReg(0), 1);
+  EXPECT_EQ(GetClickMode(0), click_mode);
+
+  const auto capctl = run_program("capctl", {"set", "clickmode", "0", click_mode == 2 ? "1" : "2"});
+  EXPECT_EQ(capctl.exit_code, 1);
+  EXPECT_EQ(capctl.err,
+            "capctl: could not set clickmode of controller 0: another program has kept the settings turn of every "
+            "controller for 5 s\n");
 }
 
 }  // namespace

@@ -1,16 +1,18 @@
 // Named mutexes and manual-reset event over held files; an event's state is
-// the first byte of its file.
+// the first byte of its file, a waitable mutex lives in its file.
 #include "platform/sync.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/file.h>
+#include <sys/mman.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <filesystem>
-#include <mutex>
 
+#include "../common/mutex_wait.h"
 #include "platform/os.h"
 #include "sync_held_file.h"
 
@@ -29,32 +31,58 @@ class HeldMutex : public NamedMutex {
   std::unique_ptr<HeldFile> file_;
 };
 
-// Ownership is an exclusive lock on a file beside the object's own; the
-// in-process mutex keeps two threads sharing one handle apart, since a lock
-// on one open file belongs to every thread that uses it.
+// The mutex is a robust process-shared one in the object's file, mapped by
+// every handle: the system queues its waiters, wakes one when the holder lets
+// go, and tells the next taker when a holder ended without letting go.
 class HeldWaitableMutex : public WaitableMutex {
  public:
-  HeldWaitableMutex(std::unique_ptr<HeldFile> object, int owner_fd) : object_(std::move(object)), owner_fd_(owner_fd) {}
-  ~HeldWaitableMutex() override { ::close(owner_fd_); }
+  HeldWaitableMutex(std::unique_ptr<HeldFile> object, pthread_mutex_t* mutex)
+      : object_(std::move(object)), mutex_(mutex) {}
+  ~HeldWaitableMutex() override { ::munmap(mutex_, sizeof *mutex_); }
 
-  bool lock() override {
-    threads_.lock();
-    int result;
-    do result = ::flock(owner_fd_, LOCK_EX);
-    while (result != 0 && errno == EINTR);
-    if (result != 0) threads_.unlock();
-    return result == 0;
+  WaitResult lock(std::uint32_t timeout_ms) override {
+    return wait_for_mutex(timeout_ms, [this](std::uint32_t real_ms) { return take_within(real_ms); });
   }
-  void unlock() override {
-    ::flock(owner_fd_, LOCK_UN);
-    threads_.unlock();
-  }
+  void unlock() override { ::pthread_mutex_unlock(mutex_); }
 
  private:
+  WaitResult take_within(std::uint32_t real_ms) {
+    // A timed lock takes its deadline on the wall clock.
+    timespec deadline{};
+    ::clock_gettime(CLOCK_REALTIME, &deadline);
+    deadline.tv_sec += static_cast<time_t>(real_ms / 1000);
+    deadline.tv_nsec += static_cast<long>(real_ms % 1000) * 1'000'000;
+    if (deadline.tv_nsec >= 1'000'000'000) {
+      deadline.tv_sec += 1;
+      deadline.tv_nsec -= 1'000'000'000;
+    }
+    switch (::pthread_mutex_timedlock(mutex_, &deadline)) {
+      case 0: return WaitResult::Signalled;
+      // The holder's turn was cut short; the next one works from what is stored.
+      case EOWNERDEAD: return ::pthread_mutex_consistent(mutex_) == 0 ? WaitResult::Signalled : WaitResult::Failed;
+      case ETIMEDOUT: return WaitResult::TimedOut;
+      default: return WaitResult::Failed;
+    }
+  }
+
   std::unique_ptr<HeldFile> object_;
-  int owner_fd_;
-  std::mutex threads_;
+  pthread_mutex_t* mutex_;
 };
+
+// Makes the mutex in the file of a newly created object.
+bool make_mutex(int fd) {
+  if (::ftruncate(fd, sizeof(pthread_mutex_t)) != 0) return false;
+  void* memory = ::mmap(nullptr, sizeof(pthread_mutex_t), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+  if (memory == MAP_FAILED) return false;
+  pthread_mutexattr_t attributes;
+  ::pthread_mutexattr_init(&attributes);
+  ::pthread_mutexattr_setpshared(&attributes, PTHREAD_PROCESS_SHARED);
+  ::pthread_mutexattr_setrobust(&attributes, PTHREAD_MUTEX_ROBUST);
+  const bool made = ::pthread_mutex_init(static_cast<pthread_mutex_t*>(memory), &attributes) == 0;
+  ::pthread_mutexattr_destroy(&attributes);
+  ::munmap(memory, sizeof(pthread_mutex_t));
+  return made;
+}
 
 bool write_state(int fd, bool signalled) {
   const char state = signalled ? '1' : '0';
@@ -106,13 +134,11 @@ std::unique_ptr<NamedMutex> NamedMutex::create(const std::string& name, bool& al
 
 std::unique_ptr<WaitableMutex> WaitableMutex::open(const std::string& name) {
   bool created = false;
-  auto object = HeldFile::acquire("locks", name, HeldFile::Mode::CreateOrJoin, created);
+  auto object = HeldFile::acquire("mutexes", name, HeldFile::Mode::CreateOrJoin, created, make_mutex);
   if (!object) return nullptr;
-  std::filesystem::path owner = sim::sync_file::object_path("locks", name);
-  owner += ".owner";
-  const int fd = ::open(owner.c_str(), O_CREAT | O_RDWR | O_CLOEXEC, 0666);
-  if (fd < 0) return nullptr;
-  return std::make_unique<HeldWaitableMutex>(std::move(object), fd);
+  void* memory = ::mmap(nullptr, sizeof(pthread_mutex_t), PROT_READ | PROT_WRITE, MAP_SHARED, object->fd(), 0);
+  if (memory == MAP_FAILED) return nullptr;
+  return std::make_unique<HeldWaitableMutex>(std::move(object), static_cast<pthread_mutex_t*>(memory));
 }
 
 std::unique_ptr<Event> Event::create(const std::string& name, bool initially_signalled) {

@@ -130,7 +130,7 @@ namespace {
 // Read, yield, write back one more: loses counts unless every turn is exclusive.
 void count_in_turns(WaitableMutex& mutex, const std::filesystem::path& file, int turns) {
   for (int i = 0; i < turns; ++i) {
-    ASSERT_TRUE(mutex.lock());
+    ASSERT_EQ(mutex.lock(5000), WaitResult::Signalled);
     int value = 0;
     std::ifstream(file) >> value;
     std::this_thread::yield();
@@ -167,13 +167,46 @@ TEST_F(SyncTest, WaitableMutexGivesOneTurnAtATimeToProcessesAndThreads) {
 TEST_F(SyncTest, WaitableMutexOfAProcessThatEndedIsFree) {
   EXPECT_EQ(in_child([] {
               auto mutex = WaitableMutex::open("Settings");
-              return mutex && mutex->lock() ? 0 : 1;  // ends holding it
+              return mutex && mutex->lock(0) == WaitResult::Signalled ? 0 : 1;  // ends holding it
             }),
             0);
   auto mutex = WaitableMutex::open("Settings");
   ASSERT_TRUE(mutex);
-  EXPECT_TRUE(mutex->lock());
+  EXPECT_EQ(mutex->lock(0), WaitResult::Signalled);
   mutex->unlock();
+}
+
+TEST_F(SyncTest, WaitableMutexKeptByAnotherProcessTimesOutAfterItsBound) {
+  int taken[2], release[2];
+  ASSERT_EQ(::pipe(taken), 0);
+  ASSERT_EQ(::pipe(release), 0);
+  const pid_t holder = ::fork();
+  if (holder == 0) {
+    auto mutex = WaitableMutex::open("Global\\VelmoraParameterSets");
+    const bool held = mutex && mutex->lock(0) == WaitResult::Signalled;
+    char byte = held ? 1 : 0;
+    (void)!::write(taken[1], &byte, 1);
+    (void)!::read(release[0], &byte, 1);  // until the test lets go
+    if (held) mutex->unlock();
+    ::_exit(0);
+  }
+  char byte = 0;
+  ASSERT_EQ(::read(taken[0], &byte, 1), 1);
+  ASSERT_EQ(byte, 1) << "the holder took the mutex";
+
+  auto mutex = WaitableMutex::open("Global\\VelmoraParameterSets");
+  ASSERT_TRUE(mutex);
+  const auto before = platform::os::now_ms();
+  EXPECT_EQ(mutex->lock(5000), WaitResult::TimedOut);
+  const auto waited = platform::os::now_ms() - before;
+  EXPECT_GE(waited, 5000u);
+  EXPECT_LT(waited, 5100u) << "the bound is kept on the platform clock";
+
+  (void)!::write(release[1], &byte, 1);
+  ::waitpid(holder, nullptr, 0);
+  EXPECT_EQ(mutex->lock(5000), WaitResult::Signalled) << "free once the holder lets go";
+  mutex->unlock();
+  for (int fd : {taken[0], taken[1], release[0], release[1]}) ::close(fd);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "caplib/caplib.h"
 #include "error.h"
 #include "numbers.h"
+#include "turns.h"
 
 namespace capctl {
 
@@ -28,7 +29,17 @@ void require_controller(int index) {
 
 void load_settings(int index) {
   if (GetCurrAllParamasReg(index) == 0 && GetCurrAllParamasFlash(index) == 0)
-    throw Error(kFailed, "cannot load the settings of controller " + std::to_string(index));
+    throw Error(kFailed, "cannot load the settings of controller " + std::to_string(index) + turn_refusal_text());
+}
+
+std::string turn_refusal_text() {
+  const auto refusal = caplib::last_turn_refusal();
+  if (!refusal) return "";
+  const std::string turn = refusal->kind == caplib::TurnKind::Settings ? "the settings turn of every controller"
+                                                                      : "the controller's turn";
+  if (refusal->reason == platform::sync::WaitResult::TimedOut)
+    return ": another program has kept " + turn + " for " + std::to_string(caplib::kTurnWaitMs / 1000) + " s";
+  return ": " + turn + " cannot be taken";
 }
 
 }  // namespace capctl

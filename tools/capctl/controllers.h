@@ -19,4 +19,9 @@ void require_controller(int index);
 // then flash. Throws a failure Error when neither gives one.
 void load_settings(int index);
 
+// Why the library's last turn was refused, to follow a failure message (": another
+// program has kept the settings turn of every controller for 5 s"); empty when
+// it was not.
+std::string turn_refusal_text();
+
 }  // namespace capctl

@@ -55,7 +55,7 @@ void call(const std::string& name, const std::vector<std::string>& words, std::o
   const Outcome outcome = e.call(words);
   if (!outcome.text.empty()) out << outcome.text << '\n';
   if (failed(e.failure, outcome.result))
-    throw Error(kFailed, name + " failed (result " + std::to_string(outcome.result) + ")");
+    throw Error(kFailed, name + " failed (result " + std::to_string(outcome.result) + ")" + turn_refusal_text());
 }
 
 void list_exports(std::ostream& out) {

@@ -70,7 +70,8 @@ void set_setting(const Setting& setting, int index, long long value, std::ostrea
   const int result = setting.set(index, static_cast<int>(value));
   out << result << '\n';
   if (result != 1)
-    throw Error(kFailed, std::string("could not set ") + setting.name + " of controller " + std::to_string(index));
+    throw Error(kFailed, std::string("could not set ") + setting.name + " of controller " + std::to_string(index) +
+                             turn_refusal_text());
 }
 
 std::string settings_help() {

@@ -15,18 +15,22 @@ class NamedMutex {
   virtual ~NamedMutex() = default;
 };
 
-// A mutex that threads and processes take in turn, by name. Waits without a
-// time-out, so hold it only for short work, never while waiting on a device or
-// a window. A holder that ends releases it. Not recursive.
+enum class WaitResult { Signalled, TimedOut, Failed };
+
+// A mutex that threads and processes take in turn, by name. The wait is
+// bounded, so that no program waits for ever on one that keeps it; hold it only
+// for short work, never while waiting on a window. A holder that ends releases
+// it. Not recursive. On Windows the object lets every user of the machine open
+// it and take it, and no one change who may or take ownership of it.
 class WaitableMutex {
  public:
   static std::unique_ptr<WaitableMutex> open(const std::string& name);  // nullptr on failure
   virtual ~WaitableMutex() = default;
-  virtual bool lock() = 0;  // false when the wait failed
+  // Signalled: taken, also from a holder that ended without releasing it.
+  // TimedOut: another holder kept it for timeout_ms of the platform clock.
+  virtual WaitResult lock(std::uint32_t timeout_ms) = 0;
   virtual void unlock() = 0;
 };
-
-enum class WaitResult { Signalled, TimedOut, Failed };
 
 // Manual-reset event.
 class Event {

@@ -1,0 +1,48 @@
+// A program that works on controller 0 beside other processes doing the same.
+//   caplib_turn_child serve clickmode|righttime|writetoflash
+//     for each line read from standard input sets the value it holds, or
+//     saves the set to flash, and answers with the result on a line.
+//   caplib_turn_child brackets flash|pos <count>
+//     runs <count> maintenance-mode exchanges (flash reads, or POS
+//     configuration sends); prints and exits with the number that failed.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <iostream>
+#include <string>
+
+#include "caplib/caplib.h"
+
+namespace {
+
+int serve(const std::function<int(int)>& call) {
+  std::string line;
+  while (std::getline(std::cin, line)) std::cout << call(std::atoi(line.c_str())) << std::endl;
+  return 0;
+}
+
+int run_brackets(bool flash, int count) {
+  int failed = 0;
+  unsigned char block[32];
+  for (int k = 0; k < count; ++k)
+    if ((flash ? LoadCurrDateFromFlash(0, block) : SendPOSConfig(0)) != 1) ++failed;
+  std::printf("%d\n", failed);
+  return failed > 0 ? 1 : 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  InitialPCTReslib(0, 1);
+  if (argc == 3 && std::strcmp(argv[1], "serve") == 0) {
+    if (GetCurrAllParamasReg(0) == 0) return 255;
+    const std::string what = argv[2];
+    if (what == "clickmode") return serve([](int value) { return SetClickMode(0, value); });
+    if (what == "righttime") return serve([](int value) { return SetRightTime(0, value); });
+    if (what == "writetoflash") return serve([](int) { return WriteToFlash(0); });
+  }
+  if (argc == 4 && std::strcmp(argv[1], "brackets") == 0)
+    return run_brackets(std::strcmp(argv[2], "flash") == 0, std::atoi(argv[3]));
+  return 255;
+}
