@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -143,19 +142,6 @@ class ProgressTest : public FrameTest {
     mark_events();
   }
 
-  // What the transfers send a panel that the program's own loading of a
-  // panel never sends: the report-mode switch and the words outside the
-  // parameter block.
-  std::vector<std::string> TransferFramesTo(const std::string& device) const {
-    std::vector<std::string> out;
-    for (const auto& f : FramesSent(events(), device)) {
-      const bool word = (f.rfind("GP", 0) == 0 || f.rfind("SP", 0) == 0) && f.size() >= 4;
-      if (f.rfind("SR33", 0) == 0 || (word && !kParameterBlockWords.count(std::stoi(f.substr(2, 2), nullptr, 16))))
-        out.push_back(f);
-    }
-    return out;
-  }
-
   // Earlier files the transfer must leave as they are: touch.bin for a
   // download, in.bin (the active panel's words changed) for a write.
   void PrepareFiles() {
@@ -170,7 +156,6 @@ class ProgressTest : public FrameTest {
     WritePath = File("in.bin").wstring();
   }
 
-  static inline const std::set<int> kParameterBlockWords = {51, 52, 53, 55, 56, 67, 68, 69, 70, 71, 72, 73, 86, 87, 88, 89};
   std::string id, target, other;
   std::vector<std::uint8_t> earlier_file;
 };
@@ -183,14 +168,19 @@ TEST_F(ProgressTest, DownloadStoresEveryEepromWordInTheFileInsideTheReportMode3B
     SCOPED_TRACE(bus);
     StartAgainWith(bus);
     const TouchWords eeprom = Eeprom();
-    DownloadPath = File("touch.bin").wstring();
+    // An earlier download of that name, alone in its folder.
+    const auto folder = File("downloads");
+    std::filesystem::create_directories(folder);
+    WriteFile(folder / "touch.bin", FileOf(TouchWords{}));
+    DownloadPath = (folder / "touch.bin").wstring();
 
     progress().StartTransfer(kDownloadToFile);
     EXPECT_TRUE(progress().IsShown());
     EXPECT_EQ(progress().GetDlgItem(IDC_LOAD_STATIC)->GetWindowText(), L"Loading now...");
     ui::RunUntil([&] { return !progress().IsShown(); });
 
-    EXPECT_EQ(FileBytes(File("touch.bin")), FileOf(eeprom));
+    EXPECT_EQ(FileBytes(folder / "touch.bin"), FileOf(eeprom));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 1) << "the file replaced, nothing beside it";
     std::vector<std::string> reads;
     for (int n = 0; n < kTouchWordCount; ++n) reads.push_back("GP" + Hex2(n));
     EXPECT_EQ(FramesStartingWith("GP"), reads);
@@ -325,6 +315,8 @@ TEST_F(ProgressTest, ATransferThatMissesAWordIsReportedAsFailedAndLeavesNothingT
     WritePath = File("in.bin").wstring();
     CurrentWords = c.timer == kWriteAllWords ? changed : earlier;
     ListMode = kNothingRead;
+    // As the factory page's Read all and Write all leave them until the transfer ends.
+    for (int button : {IDC_READ_ALL, IDC_WRITE_ALL, IDC_CHANGE_VALUE}) dlg->eng.GetDlgItem(button)->EnableWindow(false);
 
     progress().StartTransfer(c.timer);
     for (int n = 0; n < 40; ++n) Tick(c.timer);
@@ -343,6 +335,9 @@ TEST_F(ProgressTest, ATransferThatMissesAWordIsReportedAsFailedAndLeavesNothingT
     if (c.timer == kReadAllWords) {
       EXPECT_EQ(CurrentWords, earlier);
       EXPECT_EQ(ListMode, kNothingRead);
+    }
+    if (c.timer == kReadAllWords || c.timer == kWriteAllWords) {
+      EXPECT_TRUE(dlg->eng.GetDlgItem(IDC_READ_ALL)->IsWindowEnabled()) << "the factory page has its buttons back";
     }
     if (!reading) {
       EXPECT_TRUE(FramesStartingWith("PP").empty()) << "a partly written set is not made permanent";
@@ -415,9 +410,9 @@ TEST_F(ProgressTest, ATransferStopsWhenTheDeviceListOrTheSelectionChanges) {
 
     EXPECT_EQ(ActiveDevice, 1);
     EXPECT_EQ(Boxes(), std::vector<std::wstring>{c.timer == kDownloadToFile ? kReadFailed : kWriteFailed});
-    EXPECT_EQ(TransferFramesTo(other), std::vector<std::string>{});
+    EXPECT_EQ(TransferFramesSent(events(), other), std::vector<std::string>{});
     if (!third.empty()) {
-      EXPECT_EQ(TransferFramesTo(third), std::vector<std::string>{});
+      EXPECT_EQ(TransferFramesSent(events(), third), std::vector<std::string>{});
     }
     EXPECT_EQ(Eeprom(other), first_words);
     EXPECT_EQ(FileBytes(File("touch.bin")), earlier_file);
