@@ -76,7 +76,7 @@ TEST_F(CommandsTest, ReadEepromWordBeyondThePanelCountAnswersOne) {
 
 // The transfers' form tells a panel that is not there from one that does not
 // answer; a USB panel gone from the bus while the library still lists it is
-// not there, where the Part's form answers 1 as for a word of value 1.
+// not there, where ReadEepromWord answers 1 as for a word of value 1.
 TEST_F(CommandsTest, PanelWordExchangesTellAMissingPanelFromASilentOne) {
   EXPECT_EQ(ReadPanelWord(2, 0), std::nullopt);
   EXPECT_EQ(WritePanelWord(2, 0, 7), std::nullopt);
