@@ -1,5 +1,7 @@
 // Touch-information files as the user may choose them: a file that loads is
-// saved again byte for byte; any other file is refused.
+// saved again byte for byte; a file is refused exactly when it is not 402
+// bytes, fails its checksum or holds a value that is no 16-bit word.
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
@@ -14,11 +16,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   TouchWords words{};
   const TouchInfoLoad load = LoadTouchInfoFile(file.wstring(), words);
   if (load.status == TouchInfoLoad::CannotOpen) std::abort();
-  if (load.status != TouchInfoLoad::Loaded) {
-    if (size == kTouchInfoFileSize && TouchInfoChecksum(words) == (data[400] | data[401] << 8)) std::abort();
-    return 0;
-  }
-  if (size < kTouchInfoFileSize) std::abort();
+  const bool acceptable = size == kTouchInfoFileSize && TouchInfoChecksum(words) == (data[400] | data[401] << 8) &&
+                          std::all_of(words.begin(), words.end(), [](std::int32_t w) { return w >= 0 && w <= 0xFFFF; });
+  if ((load.status == TouchInfoLoad::Loaded) != acceptable) std::abort();
+  if (!acceptable) return 0;
   const auto copy = fuzz::machine() / "copy.bin";
   if (SaveTouchInfoFile(copy.wstring(), words)) std::abort();
   std::ifstream in(copy, std::ios::binary);

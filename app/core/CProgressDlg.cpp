@@ -7,27 +7,35 @@
 #include "ResAccess.h"
 #include "TestListDlg.h"
 #include "TouchInfoFile.h"
+#include "TransferPanel.h"
 
 namespace {
 
 constexpr int kLastWord = kTouchWordCount - 1;
 // The bar is full from word 73 on.
 constexpr int kBarEnd = 73;
-constexpr int kTransferReportMode = 3;
+constexpr int kWordNotRead = -1;
 
 bool IsReading(TransferTimer timer) { return timer == kDownloadToFile || timer == kReadAllWords; }
 
-std::wstring ProgressText(const wchar_t* key) { return ReadLangString(L"IDD_PROGRESS_DLG", key); }
-
-int ReadWord(int i, int address) {
-  return LibCall([&] { return ReadEepromWord(i, address); });
+bool IsTransferTimer(int id) {
+  return id == kDownloadToFile || id == kReadAllWords || id == kWriteFileToController || id == kWriteAllWords;
 }
 
-bool WriteWord(int i, int address, int value) {
-  return LibCall([&] { return WriteEepromWord(i, address, value); }) != 0;
+std::wstring ProgressText(const wchar_t* key, const wchar_t* fallback = L"") {
+  return ReadLangString(L"IDD_PROGRESS_DLG", key, fallback);
 }
 
-constexpr int kWordNotRead = -1;
+std::wstring RefusalText(TouchInfoLoad::Status status) {
+  switch (status) {
+    case TouchInfoLoad::WrongSize:
+      return ProgressText(L"INVALID_SIZE_MESSAGE", L"Invalid file content: a touch information file has exactly 402 bytes.");
+    case TouchInfoLoad::WordOutOfRange:
+      return ProgressText(L"INVALID_WORD_MESSAGE", L"Invalid file content: a word of the file lies outside 0 to 65535.");
+    default:
+      return L"Invalid file content.";
+  }
+}
 
 }  // namespace
 
@@ -42,61 +50,99 @@ void CProgressDlg::StartTransfer(TransferTimer timer) {
   counter_ = 0;
   // Words a transfer does not reach read as failed, never as another transfer's.
   read_values_.fill(kWordNotRead);
-  report_mode_saved_ = false;
   missed_ = false;
+  transfer_panel::Hold(ActiveDevice - 1);
+  running_ = timer;
   ShowWindow(true);
   SetTimer(timer, kTransferTickMs);
 }
 
 void CProgressDlg::OnTimer(int id) {
-  if (id != kDownloadToFile && id != kReadAllWords && id != kWriteFileToController && id != kWriteAllWords)
-    return ui::Dialog::OnTimer(id);
-  const auto timer = static_cast<TransferTimer>(id);
+  if (!IsTransferTimer(id)) return ui::Dialog::OnTimer(id);
+  if (running_ != id) return;
+  const TransferTimer timer = *running_;
   if (timer == kWriteFileToController && counter_ == 0 && !OpenWriteFile()) return;
   Item<ui::ProgressBar>(IDC_PROGRESS).SetPos(counter_);
-  const int i = ActiveDevice - 1;
-  // A controller that left keeps the counter moving but is not addressed.
-  if (res::GetTouchPanels() >= ActiveDevice) Step(timer, i, counter_);
-  else missed_ = true;
+  if (!Step(timer, counter_)) {
+    transfer_panel::Release();
+    Stop(timer);
+    return Failed(timer, true);
+  }
   if (counter_ < kLastWord) {
     ++counter_;
     return;
   }
-  Complete(timer, i);
+  Complete(timer);
+}
+
+// A program that ends during a transfer gives the panel its report mode back.
+void CProgressDlg::OnDestroy() {
+  if (running_) transfer_panel::Release();
+  running_.reset();
+  ui::Dialog::OnDestroy();
 }
 
 // The file is checked whole before the controller is touched.
 bool CProgressDlg::OpenWriteFile() {
   const TouchInfoLoad load = LoadTouchInfoFile(WritePath, file_values_);
   if (load.status == TouchInfoLoad::Loaded) return true;
+  transfer_panel::Release();
   Stop(kWriteFileToController);
-  MessageBox(load.status == TouchInfoLoad::CannotOpen ? load.error + L"\r\n" : L"Invalid file content.");
+  MessageBox(load.status == TouchInfoLoad::CannotOpen ? load.error + L"\r\n" : RefusalText(load.status));
   return false;
 }
 
-void CProgressDlg::Step(TransferTimer timer, int i, int n) {
-  if (n == 0) BeginReportMode3(i);
-  switch (timer) {
-    case kDownloadToFile:
-    case kReadAllWords:
-      read_values_[n] = ReadWord(i, n);
-      if (read_values_[n] == kWordNotRead) missed_ = true;
-      break;
-    case kWriteFileToController:
-      read_values_[n] = ReadWord(i, n);
-      if (!WriteWord(i, n, file_values_[n])) missed_ = true;
-      break;
-    case kWriteAllWords:
-      if (!WriteWord(i, n, CurrentWords[n])) missed_ = true;
-      break;
-  }
+// The hold is looked at and the word exchanged in one turn of the library
+// lock, so that no rescan comes between them.
+bool CProgressDlg::Step(TransferTimer timer, int n) {
+  return LibCall([&] {
+    const auto i = transfer_panel::Held();
+    if (!i) return false;
+    if (n == 0) transfer_panel::EnterReportMode3();
+    std::optional<int> result;
+    switch (timer) {
+      case kDownloadToFile:
+      case kReadAllWords:
+        result = ReadPanelWord(*i, n);
+        if (result) read_values_[n] = *result;
+        if (result == kWordNotRead) missed_ = true;
+        break;
+      case kWriteFileToController:
+        result = ReadPanelWord(*i, n);
+        if (!result) break;
+        read_values_[n] = *result;
+        result = WritePanelWord(*i, n, file_values_[n]);
+        if (result == 0) missed_ = true;
+        break;
+      case kWriteAllWords:
+        result = WritePanelWord(*i, n, CurrentWords[n]);
+        if (result == 0) missed_ = true;
+        break;
+    }
+    return result.has_value();
+  });
 }
 
-void CProgressDlg::Complete(TransferTimer timer, int i) {
-  EndReportMode3(i);
-  if (!IsReading(timer)) ReadCachedWords(i);
+bool CProgressDlg::Finish(TransferTimer timer) {
+  return LibCall([&] {
+    const auto i = transfer_panel::Held();
+    if (!i) return false;
+    transfer_panel::LeaveReportMode3();
+    if (!IsReading(timer)) {
+      CachedSensitivity = ReadPanelWord(*i, kSensitivityWord).value_or(kWordNotRead);
+      CachedSensorType = ReadPanelWord(*i, kSensorTypeWord).value_or(kWordNotRead);
+      // A partly written set is not made permanent.
+      if (!missed_) LockDeviceParam(*i);
+    }
+    transfer_panel::Release();
+    return true;
+  });
+}
+
+void CProgressDlg::Complete(TransferTimer timer) {
+  const bool held = Finish(timer);
   Stop(timer);
-  if (missed_) return Missed(timer);
+  if (!held || missed_) return Failed(timer, !held);
   switch (timer) {
     case kDownloadToFile:
       if (auto error = SaveTouchInfoFile(DownloadPath, read_values_)) return (void)MessageBox(*error);
@@ -110,30 +156,30 @@ void CProgressDlg::Complete(TransferTimer timer, int i) {
       NotifyMainWindow();
       break;
     case kWriteFileToController:
-      LibCall([&] { return LockDeviceParam(i); });
       MessageBox(ProgressText(L"WRITE_COMPLETE_MESSAGE"));
       ShowAdvancedPage();
       break;
     case kWriteAllWords:
       NotifyMainWindow();
-      LibCall([&] { return LockDeviceParam(i); });
       MessageBox(ProgressText(L"WRITE_COMPLETE_MESSAGE"));
       break;
   }
 }
 
-// A transfer that missed a word leaves no file and no table that would pass
-// for a complete one, and does not make a partly written set permanent.
-void CProgressDlg::Missed(TransferTimer timer) {
+// A failed transfer leaves no file and no table that would pass for a
+// complete one. The factory page hears of it to take its buttons back; the
+// advanced page is shown again only while the device list is the one the
+// transfer started on.
+void CProgressDlg::Failed(TransferTimer timer, bool panel_lost) {
+  if (timer == kReadAllWords || timer == kWriteAllWords) NotifyMainWindow();
   if (IsReading(timer)) {
-    MessageBox(ReadLangString(L"IDD_PROGRESS_DLG", L"READ_FAILED_MESSAGE",
-                              L"Reading the touch information failed: the controller did not give every word."));
+    MessageBox(ProgressText(L"READ_FAILED_MESSAGE",
+                            L"Reading the touch information failed: the controller did not give every word."));
     return;
   }
-  if (timer == kWriteAllWords) NotifyMainWindow();
-  MessageBox(ReadLangString(L"IDD_PROGRESS_DLG", L"WRITE_FAILED_MESSAGE",
-                            L"Writing the touch information failed: the controller did not take every word."));
-  if (timer == kWriteFileToController) ShowAdvancedPage();
+  MessageBox(ProgressText(L"WRITE_FAILED_MESSAGE",
+                          L"Writing the touch information failed: the controller did not take every word."));
+  if (timer == kWriteFileToController && !panel_lost) ShowAdvancedPage();
 }
 
 void CProgressDlg::ShowAdvancedPage() {
@@ -144,26 +190,10 @@ void CProgressDlg::ShowAdvancedPage() {
   }
 }
 
-void CProgressDlg::BeginReportMode3(int i) {
-  saved_report_mode_ = LibCall([&] { return GetReportModeByIndex(i); });
-  // A mode that could not be read (-1) is never written back.
-  report_mode_saved_ = saved_report_mode_ >= 0;
-  LibCall([&] { return SetReportModeByIndex(i, kTransferReportMode); });
-}
-
-void CProgressDlg::EndReportMode3(int i) {
-  if (report_mode_saved_) LibCall([&] { return SetReportModeByIndex(i, saved_report_mode_); });
-  report_mode_saved_ = false;
-}
-
 void CProgressDlg::Stop(TransferTimer timer) {
   KillTimer(timer);
+  running_.reset();
   ShowWindow(false);
-}
-
-void CProgressDlg::ReadCachedWords(int i) {
-  CachedSensitivity = ReadWord(i, kSensitivityWord);
-  CachedSensorType = ReadWord(i, kSensorTypeWord);
 }
 
 void CProgressDlg::NotifyMainWindow() {

@@ -11,12 +11,16 @@
 //   kWriteAllWords (595)     CurrentWords -> controller   WM_UPDATE_EEPROM_LIST to the main window
 //
 // After a write, CachedSensitivity and CachedSensorType hold the controller's
-// words 62 and 61 again. A transfer in which any word could not be read or
-// written (the controller stopped answering or left) ends with a failure
-// message instead of the completion: no file is written (an earlier one stays),
-// CurrentWords keeps its values, and written words are not made permanent.
+// words 62 and 61 again. A transfer belongs to the controller that was active
+// when it started (TransferPanel.h): when that controller is gone, or the
+// panel list, the device buttons or the selection change, the transfer stops
+// at its next tick. A transfer that stopped, or in which any word could not be
+// read or written, ends with a failure message instead of the completion: no
+// file is written (an earlier one stays), CurrentWords keeps its values, and
+// written words are not made permanent.
 #pragma once
 #include <cstdint>
+#include <optional>
 
 #include "TouchWords.h"
 #include "ui/dialog.h"
@@ -44,24 +48,24 @@ class CProgressDlg : public ui::Dialog {
  protected:
   bool OnInitDialog() override;
   void OnTimer(int id) override;
+  void OnDestroy() override;
 
  private:
   bool OpenWriteFile();
-  void Step(TransferTimer timer, int i, int n);
-  void Complete(TransferTimer timer, int i);
-  void Missed(TransferTimer timer);
+  // One word exchanged with the held panel; false when the panel is not held or not there.
+  bool Step(TransferTimer timer, int n);
+  // The controller's part of the completion; false when the panel is no longer held.
+  bool Finish(TransferTimer timer);
+  void Complete(TransferTimer timer);
+  void Failed(TransferTimer timer, bool panel_lost);
   void ShowAdvancedPage();
-  void BeginReportMode3(int i);
-  void EndReportMode3(int i);
   void Stop(TransferTimer timer);
-  void ReadCachedWords(int i);
   void NotifyMainWindow();
 
+  std::optional<TransferTimer> running_;
   std::int16_t counter_ = 0;  // the word the next tick handles
   TouchWords read_values_{};
   TouchWords file_values_{};
-  int saved_report_mode_ = 0;
-  bool report_mode_saved_ = false;
   bool missed_ = false;  // a word of this transfer was not read or written
 };
 

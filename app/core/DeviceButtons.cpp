@@ -9,6 +9,7 @@
 #include "Localization.h"
 #include "ResAccess.h"
 #include "TestListDlg.h"
+#include "TransferPanel.h"
 #include "resource.h"
 
 namespace {
@@ -34,6 +35,8 @@ int LoadPctParameters(int index) {
 }  // namespace
 
 void CTestListDlg::RebuildDeviceButtons() {
+  // A transfer belongs to the device list it started on.
+  transfer_panel::Release();
   RefreshDevices = 0;
   ResNum = res::GetTouchPanels();
   PCTNum = pct::GetPCTTouchPanels();
@@ -115,6 +118,8 @@ void CTestListDlg::SaveActiveDevice(bool pct_controller) {
 }
 
 void CTestListDlg::SelectDevice(int command_id) {
+  // A transfer belongs to the selection it started on; its panel is saved below in its own report mode.
+  transfer_panel::Release();
   const int was_pct = PCTFlag;
   PCTFlag = 0;
   const int t = command_id - IDC_DEVICE_BUTTON_FIRST + 1;

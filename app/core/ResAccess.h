@@ -4,6 +4,7 @@
 // controller's parameter block; system queries.
 #pragma once
 #include <cstdint>
+#include <optional>
 
 // The active resistive controller's 16 parameter values, then RightUnit.
 enum ResParam : int {
@@ -56,6 +57,12 @@ int GetResFirmwareVersion(int i, char* out);
 int GetResFirmwareVersionW(int i, wchar_t* out);
 int ReadEepromWord(int i, int address);  // -1 after four failed attempts
 int WriteEepromWord(int i, int address, int value);
+// The same exchanges for a caller that must tell a panel that is not there
+// (not listed, or gone from the bus while still listed: nullopt) from one
+// that did not answer (-1 read, 0 written); the two above answer 1 for a
+// panel that is not there.
+std::optional<int> ReadPanelWord(int i, int address);
+std::optional<int> WritePanelWord(int i, int address, int value);
 int AutoSense(int i);
 
 void GetSoundInfo(int i);

@@ -2,6 +2,7 @@
 // the receive buffer cleared before every receive.
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "ResAccess.h"
@@ -76,8 +77,8 @@ int GetResFirmwareVersionW(int i, wchar_t* out) {
   return result;
 }
 
-int ReadEepromWord(int i, int address) {
-  return guarded_call(i, 1, [address](RESHANDLE h) {
+std::optional<int> ReadPanelWord(int i, int address) {
+  return guarded_call(i, std::optional<int>{}, [address](RESHANDLE h) -> std::optional<int> {
     Answer answer;
     if (!exchange(h, frame("GP", hex(address, 2)), 0, answer, [&] { return answer[0] == kSoh && answer[5] == kCr; }))
       return -1;
@@ -87,8 +88,8 @@ int ReadEepromWord(int i, int address) {
   });
 }
 
-int WriteEepromWord(int i, int address, int value) {
-  return guarded_call(i, 1, [&](RESHANDLE h) {
+std::optional<int> WritePanelWord(int i, int address, int value) {
+  return guarded_call(i, std::optional<int>{}, [&](RESHANDLE h) -> std::optional<int> {
     Answer answer;
     return exchange(h, frame("SP", hex(address, 2) + hex(value, 4)), 0, answer,
                     [&] { return answer[0] == kSoh && answer[1] == '0' && answer[2] == kCr; })
@@ -96,6 +97,10 @@ int WriteEepromWord(int i, int address, int value) {
                : 0;
   });
 }
+
+// An index that names no panel, or a panel that does not open, answers 1.
+int ReadEepromWord(int i, int address) { return ReadPanelWord(i, address).value_or(1); }
+int WriteEepromWord(int i, int address, int value) { return WritePanelWord(i, address, value).value_or(1); }
 
 int AutoSense(int i) {
   return guarded_call(i, 1, [](RESHANDLE h) {

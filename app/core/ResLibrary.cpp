@@ -1,5 +1,6 @@
 #include "LibraryLock.h"
 #include "Libraries.h"
+#include "TransferPanel.h"
 #include "platform/os.h"
 #include "reslib/reslib.h"
 
@@ -10,13 +11,26 @@ bool KindBetween(Handle h, long long first, long long last) {
   const long long kind = h & 0xFFFFFFFF;
   return kind >= first && kind <= last;
 }
+
+// After a rebuild of the panel list an index may name another panel: a
+// transfer lets go of its panel while the index still names it.
+template <class Rebuild>
+int RebuildPanelList(Rebuild rebuild) {
+  return LibCall([&] {
+    transfer_panel::Release();
+    return rebuild();
+  });
+}
+
 }  // namespace
 
 bool IsUsbHandle(Handle h) { return KindBetween(h, 200, 208); }
 bool IsSerialHandle(Handle h) { return KindBetween(h, 300, 308); }
 
-int InitialReslib(int usb_only, int port) { return LibCall([&] { return ::InitialReslib(usb_only, port); }); }
-int ReenumDevice() { return LibCall(::ReenumDevice); }
+int InitialReslib(int usb_only, int port) {
+  return RebuildPanelList([&] { return ::InitialReslib(usb_only, port); });
+}
+int ReenumDevice() { return RebuildPanelList(::ReenumDevice); }
 int GetTouchPanels() { return LibCall(::GetTouchPanels); }
 int GetHIDTouchPanels() { return LibCall(::GetHIDTouchPanels); }
 int FilterDriverInstallNumber() { return LibCall(::FilterDriverInstallNumber); }
@@ -24,7 +38,7 @@ int ExecuteApplication(const char* command_line, int hidden) {
   return LibCall([&] { return ::ExecuteApplication(command_line, hidden); });
 }
 int AutoSetTouchMode() { return LibCall(::AutoSetTouchMode); }
-int ScanAllDevice() { return LibCall(::ScanAllDevice); }
+int ScanAllDevice() { return RebuildPanelList(::ScanAllDevice); }
 Handle OpenController(int index) { return LibCall([&] { return ::OpenController(index); }); }
 int CloseController(Handle h) { return LibCall([&] { return ::CloseController(h); }); }
 int ChkSerDevExist(Handle h) { return LibCall([&] { return ::ChkSerDevExist(h); }); }
@@ -54,6 +68,6 @@ int SendUpdateSoundMsg() { return LibCall(::SendUpdateSoundMsg); }
 int ExecuteMapDeviceRes() { return LibCall(::ExecuteMapDeviceRes); }
 
 int GetRs232Flag() { return LibCall(::GetRs232Flag); }
-int ScanSerialDevice() { return LibCall(::ScanSerialDevice); }
+int ScanSerialDevice() { return RebuildPanelList(::ScanSerialDevice); }
 
 }  // namespace res

@@ -13,6 +13,8 @@ namespace {
 
 constexpr std::uint16_t kChecksumSeed = 0x6666;
 constexpr std::size_t kWordBytes = 4;
+constexpr std::int32_t kLargestWord = 0xFFFF;
+constexpr int kTemporaryNames = 100;
 
 // The system's text for the last failed file operation.
 std::wstring LastFileError() {
@@ -35,6 +37,17 @@ File OpenFile(const std::wstring& path, const char* mode) {
 #endif
 }
 
+// A name beside `path` that no file has yet, for the file that replaces it.
+std::optional<std::wstring> FreeNameBeside(const std::wstring& path) {
+  for (int n = 0; n < kTemporaryNames; ++n) {
+    std::wstring name = path + L"." + std::to_wstring(n) + L".tmp";
+    std::error_code error;
+    if (!std::filesystem::exists(std::filesystem::path(name), error) && !error) return name;
+  }
+  errno = EEXIST;
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::uint16_t TouchInfoChecksum(std::span<const std::int32_t> values) {
@@ -53,25 +66,37 @@ std::optional<std::wstring> SaveTouchInfoFile(const std::wstring& path, const To
   bytes[kTouchInfoFileSize - 2] = static_cast<std::uint8_t>(checksum);
   bytes[kTouchInfoFileSize - 1] = static_cast<std::uint8_t>(checksum >> 8);
 
-  File file = OpenFile(path, "wb");
+  const auto temporary = FreeNameBeside(path);
+  if (!temporary) return LastFileError();
+  File file = OpenFile(*temporary, "wb");
   if (!file) return LastFileError();
-  if (std::fwrite(bytes, 1, sizeof bytes, file.get()) != sizeof bytes) return LastFileError();
-  if (std::fclose(file.release()) != 0) return LastFileError();
-  return std::nullopt;
+  const bool written = std::fwrite(bytes, 1, sizeof bytes, file.get()) == sizeof bytes;
+  const bool closed = std::fclose(file.release()) == 0;
+  std::error_code error;
+  if (!written || !closed) error = std::error_code(errno ? errno : EIO, std::generic_category());
+  else std::filesystem::rename(std::filesystem::path(*temporary), std::filesystem::path(path), error);
+  if (!error) return std::nullopt;
+  std::error_code ignored;
+  std::filesystem::remove(std::filesystem::path(*temporary), ignored);
+  return platform::os::from_utf8(error.message());
 }
 
 TouchInfoLoad LoadTouchInfoFile(const std::wstring& path, TouchWords& words) {
   File file = OpenFile(path, "rb");
   if (!file) return {TouchInfoLoad::CannotOpen, LastFileError()};
-  std::uint8_t bytes[kTouchInfoFileSize] = {};
+  // One byte more than a file holds tells a longer file from one of the right size.
+  std::uint8_t bytes[kTouchInfoFileSize + 1] = {};
   const std::size_t got = std::fread(bytes, 1, sizeof bytes, file.get());
   for (std::size_t n = 0; n < kTouchWordCount && (n + 1) * kWordBytes <= got; ++n) {
     std::uint32_t v = 0;
     for (std::size_t b = 0; b < kWordBytes; ++b) v |= std::uint32_t{bytes[n * kWordBytes + b]} << (8 * b);
     words[n] = static_cast<std::int32_t>(v);
   }
+  if (got != kTouchInfoFileSize) return {TouchInfoLoad::WrongSize, {}};
   const std::uint16_t stored = static_cast<std::uint16_t>(bytes[kTouchInfoFileSize - 2] | bytes[kTouchInfoFileSize - 1] << 8);
-  if (got < kTouchInfoFileSize || stored != TouchInfoChecksum(words)) return {TouchInfoLoad::BadChecksum, {}};
+  if (stored != TouchInfoChecksum(words)) return {TouchInfoLoad::BadChecksum, {}};
+  for (std::int32_t w : words)
+    if (w < 0 || w > kLargestWord) return {TouchInfoLoad::WordOutOfRange, {}};
   return {TouchInfoLoad::Loaded, {}};
 }
 

@@ -14,8 +14,8 @@ namespace {
 std::wstring FileErrorText(const std::wstring& error) { return error + L"\r\n"; }
 }  // namespace
 
-// A file that cannot be opened or fails its checksum changes none of the
-// words the page holds.
+// A file that cannot be opened or is refused (its size, its checksum, a
+// value that is no word) changes none of the words the page holds.
 void EngDlg::OnLoadFile() {
   EnableItems({IDC_LOAD_FILE}, false);
   const auto path = AskForBinFile(this, BinFileDialogKind::Open);
@@ -27,7 +27,7 @@ void EngDlg::OnLoadFile() {
     MessageBox(FileErrorText(result.error));
     return;
   }
-  if (result.status == TouchInfoLoad::BadChecksum) {
+  if (result.status != TouchInfoLoad::Loaded) {
     MessageBox(L"Invalid file to load.");
     return;
   }

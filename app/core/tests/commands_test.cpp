@@ -7,6 +7,8 @@
 #include "ResAccess.h"
 #include "platform/os.h"
 #include "res_machine.h"
+#include "reslib/reslib.h"
+#include "sim/hardware.h"
 
 namespace {
 
@@ -70,6 +72,22 @@ TEST_F(CommandsTest, UsbPanelCarriesTheSameFrames) {
 TEST_F(CommandsTest, ReadEepromWordBeyondThePanelCountAnswersOne) {
   EXPECT_EQ(ReadEepromWord(2, 0), 1);
   EXPECT_TRUE(frames_sent().empty());
+}
+
+// The transfers' form tells a panel that is not there from one that does not
+// answer; a USB panel gone from the bus while the library still lists it is
+// not there, where ReadEepromWord answers 1 as for a word of value 1.
+TEST_F(CommandsTest, PanelWordExchangesTellAMissingPanelFromASilentOne) {
+  EXPECT_EQ(ReadPanelWord(2, 0), std::nullopt);
+  EXPECT_EQ(WritePanelWord(2, 0, 7), std::nullopt);
+  change_controller("res2", [](nlohmann::json& c) { c["answers"] = false; });
+  EXPECT_EQ(ReadPanelWord(kSerial, 5), -1);
+  EXPECT_EQ(WritePanelWord(kSerial, 5, 7), 0);
+  ASSERT_TRUE(sim::hardware::unplug("res1"));
+  ASSERT_EQ(GetTouchPanels(), 2) << "still listed";
+  EXPECT_EQ(ReadPanelWord(0, 5), std::nullopt);
+  EXPECT_EQ(WritePanelWord(0, 5, 7), std::nullopt);
+  EXPECT_EQ(ReadEepromWord(0, 5), 1);
 }
 
 }  // namespace

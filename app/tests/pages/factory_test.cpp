@@ -420,6 +420,19 @@ TEST_F(FactoryTest, AFileThatFailsItsChecksumChangesNothing) {
   EXPECT_EQ(Boxes().back(), L"Invalid file to load.");
   EXPECT_EQ(CurrentWords[4], 321);
 
+  // Valid words followed by junk, and the -1 words of a failed read under a valid checksum.
+  std::vector<std::uint8_t> long_file = WordFile(words);
+  long_file.resize(long_file.size() + 100 * 1024, 0x5A);
+  WriteFile(File("long.bin"), long_file);
+  WriteFile(File("failed.bin"), WordFile(std::vector<int>(100, -1)));
+  for (const char* name : {"long.bin", "failed.bin"}) {
+    SCOPED_TRACE(name);
+    AnswerFile(File(name));
+    Click(IDC_LOAD_FILE);
+    EXPECT_EQ(Boxes().back(), L"Invalid file to load.");
+    EXPECT_EQ(CurrentWords[4], 321);
+  }
+
   AnswerFile(File("absent.bin"));
   Click(IDC_LOAD_FILE);
   EXPECT_EQ(Boxes().back(), L"No such file or directory\r\n");

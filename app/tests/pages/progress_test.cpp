@@ -98,13 +98,13 @@ class ProgressTest : public FrameTest {
   // One timer message, as the 30 ms timer delivers it.
   void Tick(TransferTimer timer) { progress().SendMessage(ui::WM_TIMER, timer); }
 
-  TouchWords Words(const char* copy) const {
-    const auto json = sim::hardware::record(id)->at("controller").at(copy);
+  TouchWords Words(const char* copy, const std::string& device = {}) const {
+    const auto json = sim::hardware::record(device.empty() ? id : device)->at("controller").at(copy);
     TouchWords words{};
     for (int n = 0; n < kTouchWordCount; ++n) words[n] = json.at(n).get<int>();
     return words;
   }
-  TouchWords Eeprom() const { return Words("eeprom"); }
+  TouchWords Eeprom(const std::string& device = {}) const { return Words("eeprom", device); }
   void SetAnswers(bool answers) {
     ASSERT_TRUE(sim::hardware::update(id, [&](nlohmann::json& r) { r["controller"]["answers"] = answers; }));
   }
@@ -123,22 +123,64 @@ class ProgressTest : public FrameTest {
   }
   std::filesystem::path File(const char* name) const { return machine_dir() / name; }
 
-  std::string id, target;
+  // Two USB panels of one kind with PanelWords(), on a fresh machine; device
+  // `active` (1 or 2) is the active one, `id` below, and `other` the second.
+  void StartAgainWithTwo(int active) {
+    if (dlg) dlg->DestroyWindow(), dlg.reset(), app.reset();
+    reinit(profile());
+    ResetAppState();
+    ui::headless::Reset();
+    const std::string first = plug(Entry("usb", {{"words", PanelWords()}}));
+    const std::string second = plug(Entry("usb", {{"words", PanelWords()}}));
+    StartWithDevices();
+    ASSERT_EQ(ButtonTexts().size(), 2u);
+    if (active == 2) ClickButton(2);
+    ASSERT_EQ(ActiveDevice, active);
+    id = target = active == 1 ? first : second;
+    other = active == 1 ? second : first;
+    ui::headless::Reset();
+    mark_events();
+  }
+
+  // Earlier files the transfer must leave as they are: touch.bin for a
+  // download, in.bin (the active panel's words changed) for a write.
+  void PrepareFiles() {
+    TouchWords earlier{};
+    earlier.fill(5);
+    earlier_file = FileOf(earlier);
+    WriteFile(File("touch.bin"), earlier_file);
+    DownloadPath = File("touch.bin").wstring();
+    TouchWords changed = Eeprom();
+    for (int n = 0; n < kTouchWordCount; ++n) changed[n] ^= 0x0100;
+    WriteFile(File("in.bin"), FileOf(changed));
+    WritePath = File("in.bin").wstring();
+  }
+
+  std::string id, target, other;
+  std::vector<std::uint8_t> earlier_file;
 };
+
+const std::wstring kReadFailed = L"Reading the touch information failed: the controller did not give every word.";
+const std::wstring kWriteFailed = L"Writing the touch information failed: the controller did not take every word.";
 
 TEST_F(ProgressTest, DownloadStoresEveryEepromWordInTheFileInsideTheReportMode3Bracket) {
   for (const char* bus : {"usb", "rs232"}) {
     SCOPED_TRACE(bus);
     StartAgainWith(bus);
     const TouchWords eeprom = Eeprom();
-    DownloadPath = File("touch.bin").wstring();
+    // An earlier download of that name, alone in its folder.
+    const auto folder = File("downloads");
+    std::filesystem::create_directories(folder);
+    WriteFile(folder / "touch.bin", FileOf(TouchWords{}));
+    DownloadPath = (folder / "touch.bin").wstring();
 
     progress().StartTransfer(kDownloadToFile);
     EXPECT_TRUE(progress().IsShown());
     EXPECT_EQ(progress().GetDlgItem(IDC_LOAD_STATIC)->GetWindowText(), L"Loading now...");
     ui::RunUntil([&] { return !progress().IsShown(); });
 
-    EXPECT_EQ(FileBytes(File("touch.bin")), FileOf(eeprom));
+    EXPECT_EQ(FileBytes(folder / "touch.bin"), FileOf(eeprom));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 1) << "the file replaced, nothing beside it";
     std::vector<std::string> reads;
     for (int n = 0; n < kTouchWordCount; ++n) reads.push_back("GP" + Hex2(n));
     EXPECT_EQ(FramesStartingWith("GP"), reads);
@@ -212,6 +254,12 @@ TEST_F(ProgressTest, AFileThatCannotBeTrustedIsRefusedBeforeThePanelIsTouched) {
   bad_checksum.back() ^= 0x01;
   auto short_file = FileOf(words);
   short_file.resize(400);
+  auto trailing_junk = FileOf(words);
+  trailing_junk.resize(trailing_junk.size() + 100 * 1024, 0x5A);
+  TouchWords failed_read{};
+  failed_read.fill(-1);
+  TouchWords wide = words;
+  wide[3] = 0x10007;
   const struct {
     const char* name;
     std::vector<std::uint8_t> bytes;
@@ -219,7 +267,12 @@ TEST_F(ProgressTest, AFileThatCannotBeTrustedIsRefusedBeforeThePanelIsTouched) {
     std::wstring box;
   } cases[] = {
       {"bad checksum", bad_checksum, true, L"Invalid file content."},
-      {"short file", short_file, true, L"Invalid file content."},
+      {"short file", short_file, true, L"Invalid file content: a touch information file has exactly 402 bytes."},
+      {"valid words, then junk", trailing_junk, true,
+       L"Invalid file content: a touch information file has exactly 402 bytes."},
+      {"words of a failed read", FileOf(failed_read), true,
+       L"Invalid file content: a word of the file lies outside 0 to 65535."},
+      {"a word above 0xFFFF", FileOf(wide), true, L"Invalid file content: a word of the file lies outside 0 to 65535."},
       {"missing file", {}, false, L"No such file or directory\r\n"},
   };
   StartWith("usb");
@@ -243,8 +296,6 @@ TEST_F(ProgressTest, AFileThatCannotBeTrustedIsRefusedBeforeThePanelIsTouched) {
 // it failed and leaves nothing that passes for complete. An earlier file keeps
 // its bytes, the table its words, and the panel's permanent words stay as they were.
 TEST_F(ProgressTest, ATransferThatMissesAWordIsReportedAsFailedAndLeavesNothingThatLooksComplete) {
-  const std::wstring kReadFailed = L"Reading the touch information failed: the controller did not give every word.";
-  const std::wstring kWriteFailed = L"Writing the touch information failed: the controller did not take every word.";
   const struct {
     TransferTimer timer;
     bool unplug;
@@ -264,6 +315,8 @@ TEST_F(ProgressTest, ATransferThatMissesAWordIsReportedAsFailedAndLeavesNothingT
     WritePath = File("in.bin").wstring();
     CurrentWords = c.timer == kWriteAllWords ? changed : earlier;
     ListMode = kNothingRead;
+    // As the factory page's Read all and Write all leave them until the transfer ends.
+    for (int button : {IDC_READ_ALL, IDC_WRITE_ALL, IDC_CHANGE_VALUE}) dlg->eng.GetDlgItem(button)->EnableWindow(false);
 
     progress().StartTransfer(c.timer);
     for (int n = 0; n < 40; ++n) Tick(c.timer);
@@ -283,9 +336,87 @@ TEST_F(ProgressTest, ATransferThatMissesAWordIsReportedAsFailedAndLeavesNothingT
       EXPECT_EQ(CurrentWords, earlier);
       EXPECT_EQ(ListMode, kNothingRead);
     }
+    if (c.timer == kReadAllWords || c.timer == kWriteAllWords) {
+      EXPECT_TRUE(dlg->eng.GetDlgItem(IDC_READ_ALL)->IsWindowEnabled()) << "the factory page has its buttons back";
+    }
     if (!reading) {
       EXPECT_TRUE(FramesStartingWith("PP").empty()) << "a partly written set is not made permanent";
     }
+  }
+}
+
+// Two panels of one kind, the transfer on the first; part-way it leaves the
+// bus, and the library lists it still (no change notice yet) or lists the
+// other panel in its place. The transfer stops, says so, and the panel that
+// stays gets no frame: no word of it in the file, no word of the file in it.
+TEST_F(ProgressTest, ATransferWhosePanelLeavesStopsAndNeverReachesThePanelThatStays) {
+  const struct {
+    TransferTimer timer;
+    bool notice;
+  } cases[] = {{kDownloadToFile, true}, {kDownloadToFile, false}, {kWriteFileToController, true},
+               {kWriteFileToController, false}, {kWriteAllWords, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "timer " << c.timer << (c.notice ? ", list rebuilt" : ", still listed"));
+    StartAgainWithTwo(1);
+    PrepareFiles();
+    CurrentWords = Eeprom();
+    const TouchWords others_words = Eeprom(other);
+
+    progress().StartTransfer(c.timer);
+    for (int n = 0; n < 40; ++n) Tick(c.timer);
+    ASSERT_TRUE(sim::hardware::unplug(id));
+    if (c.notice) ui::PumpMessages();  // the machine's change notice: the panel list rebuilt
+    for (int n = 40; n < kTouchWordCount; ++n) Tick(c.timer);
+
+    EXPECT_FALSE(progress().IsShown());
+    EXPECT_EQ(Boxes(), std::vector<std::wstring>{c.timer == kDownloadToFile ? kReadFailed : kWriteFailed});
+    EXPECT_EQ(FramesSent(events(), other), std::vector<std::string>{});
+    EXPECT_EQ(Eeprom(other), others_words);
+    EXPECT_EQ(FileBytes(File("touch.bin")), earlier_file);
+  }
+}
+
+// The transfer runs on the second panel when the list changes under it: a
+// third panel arrives and the buttons are rebuilt, which makes the first
+// panel active, or the user presses another device button. The transfer
+// stops, says so, reaches neither other panel, and its own panel gets its
+// report mode back.
+TEST_F(ProgressTest, ATransferStopsWhenTheDeviceListOrTheSelectionChanges) {
+  enum Change { PanelArrives, ButtonPressed };
+  const struct {
+    TransferTimer timer;
+    Change change;
+  } cases[] = {{kDownloadToFile, PanelArrives}, {kWriteFileToController, PanelArrives},
+               {kDownloadToFile, ButtonPressed}, {kWriteFileToController, ButtonPressed}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "timer " << c.timer << (c.change == PanelArrives ? ", panel arrives" : ", button"));
+    StartAgainWithTwo(2);
+    PrepareFiles();
+    const TouchWords first_words = Eeprom(other);
+
+    progress().StartTransfer(c.timer);
+    for (int n = 0; n < 40; ++n) Tick(c.timer);
+    std::string third;
+    if (c.change == PanelArrives) {
+      third = plug(Entry("usb", {{"words", PanelWords()}}));
+      ui::PumpMessages();  // the change notice
+      PassesUntilPublished();
+      RunFor(1200);  // the timer turns the new list into buttons
+      EXPECT_EQ(ButtonTexts().size(), 3u);
+    } else {
+      ClickButton(1);
+    }
+    ui::RunUntil([&] { return !progress().IsShown(); });
+
+    EXPECT_EQ(ActiveDevice, 1);
+    EXPECT_EQ(Boxes(), std::vector<std::wstring>{c.timer == kDownloadToFile ? kReadFailed : kWriteFailed});
+    EXPECT_EQ(TransferFramesSent(events(), other), std::vector<std::string>{});
+    if (!third.empty()) {
+      EXPECT_EQ(TransferFramesSent(events(), third), std::vector<std::string>{});
+    }
+    EXPECT_EQ(Eeprom(other), first_words);
+    EXPECT_EQ(FileBytes(File("touch.bin")), earlier_file);
+    EXPECT_EQ(Words("ram")[kReportModeAddress], kInitialReportMode) << "the transfer's panel is not left disabled";
   }
 }
 

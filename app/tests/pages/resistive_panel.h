@@ -1,6 +1,7 @@
 // Resistive panels for the page tests: profile entries and the ASCII frames a
 // panel received, read back from the machine's event log.
 #pragma once
+#include <set>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,20 @@ inline std::vector<std::string> FramesSent(const std::vector<sim::Event>& events
     }
     if (end - first < 2 || bytes[first] != 0x01 || bytes[end - 1] != 0x0D) continue;
     frames.emplace_back(bytes.begin() + static_cast<long>(first) + 1, bytes.begin() + static_cast<long>(end) - 1);
+  }
+  return frames;
+}
+
+// The frames among these that a touch-information transfer sends and the
+// program's own loading of a panel never does: the report-mode switch (SR33)
+// and the reads and writes of words outside the parameter block.
+inline std::vector<std::string> TransferFramesSent(const std::vector<sim::Event>& events, const std::string& target) {
+  static const std::set<int> kParameterBlockWords = {51, 52, 53, 55, 56, 67, 68, 69, 70, 71, 72, 73, 86, 87, 88, 89};
+  std::vector<std::string> frames;
+  for (const auto& f : FramesSent(events, target)) {
+    const bool word = (f.rfind("GP", 0) == 0 || f.rfind("SP", 0) == 0) && f.size() >= 4;
+    if (f.rfind("SR33", 0) == 0 || (word && !kParameterBlockWords.count(std::stoi(f.substr(2, 2), nullptr, 16))))
+      frames.push_back(f);
   }
   return frames;
 }
