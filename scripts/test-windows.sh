@@ -37,11 +37,13 @@ fi
 # display that lives as long as this run. Without Xvfb those tests skip.
 desktop="$build/wine-desktop"
 xvfb=""
+terminal=""
 stop() {
   wineserver -k 2>/dev/null || true
   WINEPREFIX="$dpi144" wineserver -k 2>/dev/null || true
   WINEPREFIX="$desktop" wineserver -k 2>/dev/null || true
   if [ -n "$xvfb" ]; then kill "$xvfb" 2>/dev/null || true; fi
+  if [ -n "$terminal" ]; then kill "$terminal" 2>/dev/null || true; fi
 }
 trap stop EXIT
 unset DISPLAY
@@ -60,6 +62,18 @@ if [ -n "${DISPLAY:-}" ] && [ ! -f "$desktop/system.reg" ]; then
   # frames and captions itself, as Windows does.
   WINEPREFIX="$desktop" wine reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /d N /f >/dev/null 2>&1
   WINEPREFIX="$desktop" wineserver -w
+fi
+
+# A serial port for the serial tests: COM9 of the test prefix is a
+# pseudo-terminal whose other side `script` holds for the run.
+terminal_file="$build/serial-terminal"
+rm -f "$terminal_file"
+script -qfc "tty >'$terminal_file'; exec sleep 86400" /dev/null </dev/null >/dev/null 2>&1 &
+terminal=$!
+for _ in $(seq 50); do [ -s "$terminal_file" ] && break; sleep 0.1; done
+if grep -q '^/dev/pts/' "$terminal_file" 2>/dev/null; then
+  ln -sfn "$(cat "$terminal_file")" "$WINEPREFIX/dosdevices/com9"
+  export VELMORA_TEST_SERIAL_PORT=COM9
 fi
 
 # A running server and one finished program first in each prefix: otherwise

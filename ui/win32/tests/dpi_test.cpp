@@ -21,13 +21,6 @@ LONG FontHeightOf(HWND control) {
   return font.lfHeight;
 }
 
-RECT RectInParent(HWND hwnd) {
-  RECT r{};
-  GetWindowRect(hwnd, &r);
-  MapWindowPoints(HWND_DESKTOP, GetParent(hwnd), reinterpret_cast<POINT*>(&r), 2);
-  return r;
-}
-
 // The run at 150 % scaling names its DPI, so that it cannot pass at 96.
 TEST_F(Win32Test, PointFontsAreSizedAtTheDisplaysDpi) {
   if (const char* expected = std::getenv("VELMORA_EXPECT_DPI")) {
@@ -38,7 +31,7 @@ TEST_F(Win32Test, PointFontsAreSizedAtTheDisplaysDpi) {
 
 TEST_F(Win32Test, AWindowMovedToAMonitorOfAnotherDpiIsScaledToIt) {
   const int dpi = ScreenDpi(), moved = dpi * 3 / 2;
-  const RECT before = RectInParent(Native(IDC_EDIT));
+  const ui::Rect before = page.GetDlgItem(IDC_EDIT)->RectInParent();
   RECT frame{};
   GetWindowRect(Native(), &frame);
   POINT client_origin{0, 0};
@@ -47,7 +40,7 @@ TEST_F(Win32Test, AWindowMovedToAMonitorOfAnotherDpiIsScaledToIt) {
                        frame.top + (frame.bottom - frame.top) * 3 / 2};
   SendMessageW(Native(), WM_DPICHANGED, MAKEWPARAM(moved, moved), reinterpret_cast<LPARAM>(&suggested));
   Settle();
-  const RECT after = RectInParent(Native(IDC_EDIT));
+  const ui::Rect after = page.GetDlgItem(IDC_EDIT)->RectInParent();
   EXPECT_EQ(after.left, MulDiv(before.left, moved, dpi));
   EXPECT_EQ(after.top, MulDiv(before.top, moved, dpi));
   EXPECT_EQ(after.right, MulDiv(before.right, moved, dpi));
