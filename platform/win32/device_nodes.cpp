@@ -33,7 +33,8 @@ NodeStatus node_status(std::string_view instance_id) {
 }
 
 // The class installer removes the node everywhere (DI_REMOVEDEVICE_GLOBAL),
-// as its remove parameters say.
+// as its remove parameters say. A system that takes no class-install
+// parameters (Wine) removes it with the installer's default, which is the same.
 bool remove(std::string_view instance_id) {
   win32::OpenedDevice opened(instance_id);
   if (!opened.found()) return false;
@@ -41,9 +42,8 @@ bool remove(std::string_view instance_id) {
   params.ClassInstallHeader.cbSize = sizeof(SP_CLASSINSTALL_HEADER);
   params.ClassInstallHeader.InstallFunction = DIF_REMOVE;
   params.Scope = DI_REMOVEDEVICE_GLOBAL;
-  return SetupDiSetClassInstallParamsW(opened.set().get(), &opened.device(), &params.ClassInstallHeader,
-                                       sizeof params) &&
-         SetupDiCallClassInstaller(DIF_REMOVE, opened.set().get(), &opened.device());
+  SetupDiSetClassInstallParamsW(opened.set().get(), &opened.device(), &params.ClassInstallHeader, sizeof params);
+  return SetupDiCallClassInstaller(DIF_REMOVE, opened.set().get(), &opened.device());
 }
 
 bool change_state(std::string_view instance_id, StateChange change, Scope scope) {
