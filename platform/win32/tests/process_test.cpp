@@ -103,12 +103,18 @@ TEST(Win32Process, AProgramNamedWithoutAFolderIsOnlyTheProgramFoldersOwn) {
   EXPECT_FALSE(batch_from_current.valid()) << "batch file found in the current folder";
   EXPECT_FALSE(from_path.valid()) << "found on PATH";
 
-  const fs::path beside = copy_child(fs::path(process::own_path()).parent_path(), L"velmora-sibling.exe");
+  const fs::path own_folder = fs::path(process::own_path()).parent_path();
+  const fs::path beside = copy_child(own_folder, L"velmora-sibling.exe");
+  std::ofstream(own_folder / "velmora-sibling.bat") << "@exit 5\r\n";
   const auto started = process::start("velmora-sibling.exe VelmoraTestSiblingRelease 3", {process::Show::Hidden, false, {}});
+  const auto batch = process::start("velmora-sibling.bat", {process::Show::Hidden, false, {}});
   ASSERT_TRUE(started.valid());
   EXPECT_EQ(process::wait(started), 3);
+  ASSERT_TRUE(batch.valid());
+  EXPECT_EQ(process::wait(batch), 5) << "a batch file of the program's folder runs by its name";
   std::error_code ignored;
   fs::remove(beside, ignored);
+  fs::remove(own_folder / "velmora-sibling.bat", ignored);
   fs::remove_all(elsewhere, ignored);
 }
 
