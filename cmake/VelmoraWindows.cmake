@@ -37,6 +37,7 @@ function(velmora_windows_resources name)
   get_target_property(type ${name} TYPE)
   set(VELMORA_DESCRIPTION "${P_DESCRIPTION}")
   set(VELMORA_INTERNAL_NAME ${name})
+  set(manifest "")
   if(type STREQUAL "SHARED_LIBRARY")
     set(VELMORA_FILE_NAME ${name}.dll)
     set(VELMORA_FILE_TYPE VFT_DLL)
@@ -60,6 +61,12 @@ function(velmora_windows_resources name)
   set(rc ${CMAKE_CURRENT_BINARY_DIR}/${name}_version.rc)
   configure_file(${VELMORA_WINDOWS_DIR}/version.rc.in ${rc} @ONLY)
   target_sources(${name} PRIVATE ${rc})
+  # The resource compiler does not report the files it embeds: a changed
+  # manifest or icon must still rebuild the resource.
+  set(embedded ${manifest} ${P_ICON})
+  if(embedded)
+    set_source_files_properties(${rc} PROPERTIES OBJECT_DEPENDS "${embedded}")
+  endif()
 endfunction()
 
 # velmora_export_check(dll HEADERS ... [CPP_NAMES name=mangled ...]): a test

@@ -7,7 +7,7 @@
 # Usage: scripts/test-windows.sh [build-dir]
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-build="${1:-$root/build-windows}"
+build="$(realpath -m "${1:-$root/build-windows}")"  # Wine takes only absolute prefixes
 "$root/scripts/build-windows.sh" "$build" platform_win32_tests win32_test_child ui_win32_tests resources_tests velmora_resources \
   capcheck resfiltcheck beepcheck drvclean capfltsetup capctl Velmora capscreenmap velmora_win32_program_tests
 
@@ -20,16 +20,30 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
   wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f >/dev/null 2>&1
   wineserver -w
 fi
+# The same prefix at 150 % display scaling (144 pixels per inch), for the
+# dialog layer's DPI tests.
+dpi144="$build/wine-144dpi"
+if [ ! -f "$dpi144/system.reg" ]; then
+  echo "Making a Wine prefix at 144 DPI in $dpi144"
+  wineserver -w
+  rm -rf "$dpi144"
+  cp -a "$WINEPREFIX" "$dpi144"
+  WINEPREFIX="$dpi144" wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 144 /f >/dev/null 2>&1
+  WINEPREFIX="$dpi144" wineserver -w
+fi
 
 # Wine's desktop for the window programs' tests (their CTest properties name
 # this prefix): a prefix of its own with Wine's X11 driver, on a virtual X
 # display that lives as long as this run. Without Xvfb those tests skip.
 desktop="$build/wine-desktop"
 xvfb=""
+terminal=""
 stop() {
   wineserver -k 2>/dev/null || true
+  WINEPREFIX="$dpi144" wineserver -k 2>/dev/null || true
   WINEPREFIX="$desktop" wineserver -k 2>/dev/null || true
   if [ -n "$xvfb" ]; then kill "$xvfb" 2>/dev/null || true; fi
+  if [ -n "$terminal" ]; then kill "$terminal" 2>/dev/null || true; fi
 }
 trap stop EXIT
 unset DISPLAY
@@ -50,10 +64,22 @@ if [ -n "${DISPLAY:-}" ] && [ ! -f "$desktop/system.reg" ]; then
   WINEPREFIX="$desktop" wineserver -w
 fi
 
+# A serial port for the serial tests: COM9 of the test prefix is a
+# pseudo-terminal whose other side `script` holds for the run.
+terminal_file="$build/serial-terminal"
+rm -f "$terminal_file"
+script -qfc "tty >'$terminal_file'; exec sleep 86400" /dev/null </dev/null >/dev/null 2>&1 &
+terminal=$!
+for _ in $(seq 50); do [ -s "$terminal_file" ] && break; sleep 0.1; done
+if grep -q '^/dev/pts/' "$terminal_file" 2>/dev/null; then
+  ln -sfn "$(cat "$terminal_file")" "$WINEPREFIX/dosdevices/com9"
+  export VELMORA_TEST_SERIAL_PORT=COM9
+fi
+
 # A running server and one finished program first in each prefix: otherwise
 # the first test can hang on Wine's background services holding its output
 # pipes. A server left running by an earlier run of a prefix is used as it is.
-for prefix in "$WINEPREFIX" "$desktop"; do
+for prefix in "$WINEPREFIX" "$dpi144" "$desktop"; do
   [ -f "$prefix/system.reg" ] || continue
   WINEPREFIX="$prefix" wineserver -p >/dev/null 2>&1 || true
   WINEPREFIX="$prefix" wine cmd /c exit >/dev/null 2>&1

@@ -21,9 +21,10 @@ velmora_no_controller_check(capctl_list_without_controllers capctl 0 "no PCT con
 # The mapping tool has no panel to map: it ends at once, without a window.
 velmora_no_controller_check(capscreenmap_without_controllers capscreenmap 0 "")
 
-# Programs that change drivers or the machine's display bindings ask Windows
-# for administrator rights when they start; the others run as their caller.
-foreach(entry Velmora=asInvoker capscreenmap=requireAdministrator capfltsetup=requireAdministrator
+# Programs that change drivers, the machine's display bindings or the settings
+# kept in the machine's part of the registry ask Windows for administrator
+# rights when they start; the others run as their caller.
+foreach(entry Velmora=requireAdministrator capscreenmap=requireAdministrator capfltsetup=requireAdministrator
               drvclean=requireAdministrator capcheck=asInvoker capctl=asInvoker)
   string(REPLACE "=" ";" entry ${entry})
   list(GET entry 0 program)

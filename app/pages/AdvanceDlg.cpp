@@ -15,6 +15,12 @@ constexpr const char* kSystemInfoKey = "SOFTWARE\\Microsoft\\Shared Tools\\MSInf
 // The tool's path is read into a buffer of 261 characters with its zero.
 constexpr std::size_t kSystemInfoPathChars = 260;
 
+// A drive's path (C:\...) or a share's (\\server\...): a name without one
+// would be taken as a program of the settings program's own folder.
+bool FullPath(const std::string& path) {
+  return path.starts_with("\\\\") || (path.size() >= 3 && path[1] == ':' && path[2] == '\\');
+}
+
 const Caption kCaptions[] = {
     {IDC_LINEARIZATION_GROUP, L"ADVANCE_PAGE", L"ONPAINT_TITLE_1"},
     {IDC_4PNTS_BUTTON, L"GENERAL_PAGE", L"IDC_4PNTS_BUTTON"},
@@ -66,7 +72,7 @@ void AdvanceDlg::RunSystemTool() {
   const std::optional<std::string> path = platform::registry::get_string(kSystemInfoKey, "Path");
   // The path is the program itself, never a command line: a quote in it could
   // smuggle in arguments, so such a value is not run.
-  if (path && !path->empty() && path->find('"') == std::string::npos &&
+  if (path && FullPath(*path) && path->find('"') == std::string::npos &&
       platform::os::from_utf8(*path).size() <= kSystemInfoPathChars) {
     platform::process::StartOptions options;
     options.new_process_group = true;

@@ -23,14 +23,14 @@ bool RunKeyOpens() { return platform::registry::open_key(kRunKey) == platform::r
 bool Running() { return platform::toplevel::find_by_class(kWindowClass).valid(); }
 
 void Start() {
-  // A program named without a folder is looked for beside the running program first.
+  // A program named without a folder is the running program's folder's.
   platform::process::StartOptions options;
   options.new_process_group = true;
   platform::process::start(kProgram, options);
   platform::os::sleep_ms(kStartPauseMs);
   // Registered even when the start failed: the next log-on tries again.
   if (RunKeyOpens())
-    platform::registry::set_string(kRunKey, kRunValue, platform::process::own_directory() + kProgram);
+    platform::registry::set_string(kRunKey, kRunValue, platform::process::own_folder_command(kProgram));
 }
 
 bool Stop() {

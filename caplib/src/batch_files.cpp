@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <fstream>
+#include <optional>
 
+#include <platform/devices.h>
 #include <platform/process.h>
 
 #include "caplib/caplib.h"
@@ -35,6 +37,11 @@ bool write_batch_file(const std::string& path, const std::vector<std::string>& l
   return static_cast<bool>(file.flush());
 }
 
+std::string devcon_command(std::string_view arguments) {
+  const auto devcon = platform::devices::system_root() / "System32" / "Devcon.exe";
+  return "\"" + devcon.string() + "\" " + std::string(arguments);
+}
+
 }  // namespace caplib
 
 namespace {
@@ -46,18 +53,46 @@ constexpr const char* kScanFile = "scandevice.bat";
 constexpr const char* kDisableFile = "disable_pct.bat";
 constexpr const char* kEnableFile = "enable_pct.bat";
 
-// Runs a batch file of the program's folder and waits for it to end; 0 when
-// the folder is unknown, -1 when the batch cannot be started.
-int run_beside_program(const char* name) {
-  const std::string folder = platform::process::own_directory();
-  if (folder.empty()) return 0;
-  return platform::process::run_batch(folder + name).value_or(-1);
-}
-
+// Writes a batch file beside the running program and runs it there, waiting
+// for its end: the wait result, 0 when the folder is unknown or the file
+// cannot be written, -1 when the batch cannot be started. A file is always
+// written before it runs, so that what runs is what the library wrote.
 int write_and_run(const char* name, const std::vector<std::string>& lines) {
   const std::string folder = platform::process::own_directory();
   if (folder.empty() || !write_batch_file(folder + name, lines)) return 0;
-  return run_beside_program(name);
+  return platform::process::run_batch(folder + name).value_or(-1);
+}
+
+std::string disable_pattern() { return devcon_command("disable \"%s*\""); }
+std::string enable_pattern() { return devcon_command("enable \"%s*\""); }
+
+// The USB ids of the lines of a batch file that have the pattern's form and
+// a safe id; nullopt when the file cannot be read.
+std::optional<std::vector<std::string>> ids_in_batch_file(const std::string& path, std::string_view pattern) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) return std::nullopt;
+  const auto slot = pattern.find("%s");
+  const std::string_view before = pattern.substr(0, slot), after = pattern.substr(slot + 2);
+  std::vector<std::string> ids;
+  for (std::string line; std::getline(file, line);) {
+    if (line.ends_with('\r')) line.pop_back();
+    if (line.size() < before.size() + after.size() || !line.starts_with(before) || !line.ends_with(after)) continue;
+    std::string id = line.substr(before.size(), line.size() - before.size() - after.size());
+    if (safe_batch_argument(id) && id.find("USB") != std::string::npos) ids.push_back(std::move(id));
+  }
+  return ids;
+}
+
+// Runs the file that SetPCTDisableEnableFile wrote, written anew from its own
+// well-formed lines: the ids stay those it chose (the enable file is run
+// while the disabled controllers are missing from the table), and whatever
+// else the file may have come to hold since is never run.
+int rewrite_and_run(const char* name, const std::string& pattern) {
+  const std::string folder = platform::process::own_directory();
+  if (folder.empty()) return 0;
+  const auto ids = ids_in_batch_file(folder + name, pattern);
+  if (!ids) return -1;
+  return write_and_run(name, batch_lines(pattern, *ids));
 }
 
 // Each controller's mouse hardware id, left out when it occurs within the
@@ -92,22 +127,24 @@ std::vector<std::string> usb_ids() {
 
 extern "C" {
 
-int RescanPCTDevice(void) { return write_and_run(kScanFile, {"Devcon.exe rescan"}); }
+int RescanPCTDevice(void) { return write_and_run(kScanFile, {devcon_command("rescan")}); }
 
-int RemovePCTMouseDriver(void) { return write_and_run(kRemoveMouseFile, batch_lines("Devcon.exe remove \"%s\"", mouse_ids())); }
+int RemovePCTMouseDriver(void) {
+  return write_and_run(kRemoveMouseFile, batch_lines(devcon_command("remove \"%s\""), mouse_ids()));
+}
 
 int SetPCTDisableEnableFile(void) {
   if (table().count == 0) return 0;
   const std::string folder = platform::process::own_directory();
   const auto ids = usb_ids();
-  if (folder.empty() || !write_batch_file(folder + kDisableFile, batch_lines("Devcon.exe disable \"%s*\"", ids)) ||
-      !write_batch_file(folder + kEnableFile, batch_lines("Devcon.exe enable \"%s*\"", ids)))
+  if (folder.empty() || !write_batch_file(folder + kDisableFile, batch_lines(disable_pattern(), ids)) ||
+      !write_batch_file(folder + kEnableFile, batch_lines(enable_pattern(), ids)))
     return 0;
   return 1;
 }
 
-int DisablePCTDevice(void) { return run_beside_program(kDisableFile); }
+int DisablePCTDevice(void) { return rewrite_and_run(kDisableFile, disable_pattern()); }
 
-int EnablePCTDevice(void) { return run_beside_program(kEnableFile); }
+int EnablePCTDevice(void) { return rewrite_and_run(kEnableFile, enable_pattern()); }
 
 }  // extern "C"

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 
+#include <platform/devices.h>
 #include <platform/process.h>
 
 #include "batch_files.h"
@@ -20,6 +21,11 @@ std::string batch_file(const char* name) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// The device console is started by its full path in the system folder.
+std::string devcon() {
+  return "\"" + (platform::devices::system_root() / "System32" / "Devcon.exe").string() + "\"";
+}
+
 const json kMouseController = json{"vendor", "digitizer", "mouse"};
 // Two controllers of one product, then one of another.
 const json kTwoProducts = json::array({controller(false, kMouseController, 0x0100, 0x0101),
@@ -29,12 +35,20 @@ const json kTwoProducts = json::array({controller(false, kMouseController, 0x010
 TEST_F(DeviceMachine, DisableAndEnableFilesNameEachUsbIdOnceAndTheConsoleFollowsThem) {
   start(kTwoProducts);
   ASSERT_EQ(SetPCTDisableEnableFile(), 1);
-  EXPECT_EQ(batch_file("disable_pct.bat"),
-            "Devcon.exe disable \"USB\\VID_2575&PID_0101*\"\nDevcon.exe disable \"USB\\VID_2575&PID_0102*\"\n");
-  EXPECT_EQ(batch_file("enable_pct.bat"),
-            "Devcon.exe enable \"USB\\VID_2575&PID_0101*\"\nDevcon.exe enable \"USB\\VID_2575&PID_0102*\"\n");
+  const std::string disable = devcon() + " disable \"USB\\VID_2575&PID_0101*\"\n" + devcon() +
+                              " disable \"USB\\VID_2575&PID_0102*\"\n";
+  EXPECT_EQ(batch_file("disable_pct.bat"), disable);
+  EXPECT_EQ(batch_file("enable_pct.bat"), devcon() + " enable \"USB\\VID_2575&PID_0101*\"\n" + devcon() +
+                                              " enable \"USB\\VID_2575&PID_0102*\"\n");
+
+  // A line added since the file was written is not run: the file is written
+  // anew from its own lines before it runs.
+  std::ofstream(platform::process::own_directory() + "disable_pct.bat", std::ios::app)
+      << devcon() << " disable \"USB\\VID_2575&PID_0101*\" & velmora-planted.exe\r\nvelmora-planted.exe\n";
 
   EXPECT_EQ(DisablePCTDevice(), 0);
+  EXPECT_EQ(batch_file("disable_pct.bat"), disable);
+  for (const auto& e : events("process")) EXPECT_EQ(e.payload.find("velmora-planted"), std::string::npos) << e.payload;
   EXPECT_EQ(happenings("devcon"),
             (std::vector<std::string>{"USB\\VID_2575&PID_0101\\5&1A2B3C4D&0&1 disable USB\\VID_2575&PID_0101*",
                                       "USB\\VID_2575&PID_0101\\5&1A2B3C4E&0&1 disable USB\\VID_2575&PID_0101*",
@@ -55,14 +69,14 @@ TEST_F(DeviceMachine, DisableAndEnableFilesNameEachUsbIdOnceAndTheConsoleFollows
 TEST_F(DeviceMachine, MouseRemovalFileNamesEachMouseOnceAndRescanBringsThemBack) {
   start(kTwoProducts);
   EXPECT_EQ(RemovePCTMouseDriver(), 0);
-  EXPECT_EQ(batch_file("remove_pct_mouse.bat"),
-            "Devcon.exe remove \"HID\\VID_2575&PID_0101&COL03\"\nDevcon.exe remove \"HID\\VID_2575&PID_0102&COL03\"\n");
+  EXPECT_EQ(batch_file("remove_pct_mouse.bat"), devcon() + " remove \"HID\\VID_2575&PID_0101&COL03\"\n" + devcon() +
+                                                     " remove \"HID\\VID_2575&PID_0102&COL03\"\n");
   EXPECT_EQ(events("devcon").size(), 3u) << "both mice of product 0101 match the first line";
   ReenumPCTDevice(0);
   EXPECT_EQ(GetMouseNumbers(), 0);
 
   EXPECT_EQ(RescanPCTDevice(), 0);
-  EXPECT_EQ(batch_file("scandevice.bat"), "Devcon.exe rescan\n");
+  EXPECT_EQ(batch_file("scandevice.bat"), devcon() + " rescan\n");
   EXPECT_EQ(happenings("devcon").back(), "root rescan");
   ReenumPCTDevice(0);
   EXPECT_EQ(GetMouseNumbers(), 3);

@@ -1,5 +1,5 @@
 # cmake -DPROGRAM=file.exe -DLEVEL=asInvoker|requireAdministrator -P check_manifest.cmake
-# The execution level that the program's embedded manifest asks Windows for.
+# The execution level that the program's embedded manifest asks Windows for, and its DPI awareness.
 file(STRINGS ${PROGRAM} levels REGEX "requestedExecutionLevel")
 if(NOT levels)
   message(FATAL_ERROR "${PROGRAM} carries no manifest with an execution level")
@@ -7,4 +7,9 @@ endif()
 string(REGEX MATCH "level=\"([A-Za-z]+)\"" ignored "${levels}")
 if(NOT CMAKE_MATCH_1 STREQUAL LEVEL)
   message(FATAL_ERROR "${PROGRAM} asks for ${CMAKE_MATCH_1}, expected ${LEVEL}")
+endif()
+# Per-monitor DPI awareness: windows at their monitor's DPI, monitor rectangles in physical pixels.
+file(STRINGS ${PROGRAM} awareness REGEX "dpiAwareness")
+if(NOT awareness MATCHES "PerMonitorV2")
+  message(FATAL_ERROR "${PROGRAM} does not declare per-monitor DPI awareness (v2)")
 endif()

@@ -9,6 +9,7 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/devices.h"
 #include "platform/process.h"
 #include "programs/program_names.h"
 
@@ -27,12 +28,11 @@ std::string without_suffix(const std::string& name, std::string_view suffix) {
   return name.ends_with(suffix) ? name.substr(0, name.size() - suffix.size()) : name;
 }
 
-// The running program's folder and the current folder, as Windows searches
-// them, then the suite's program folder when the running program lives
-// elsewhere (test programs): VELMORA_BIN_DIR.
+// The running program's folder, then the suite's program folder when the
+// running program lives elsewhere (test programs): VELMORA_BIN_DIR. Never the
+// current folder.
 std::vector<fs::path> program_folders() {
-  std::error_code error;
-  std::vector<fs::path> folders{platform::process::own_directory(), fs::current_path(error)};
+  std::vector<fs::path> folders{platform::process::own_directory()};
   if (const char* bin = std::getenv("VELMORA_BIN_DIR"); bin && *bin) folders.emplace_back(bin);
   return folders;
 }
@@ -70,13 +70,22 @@ fs::path in_working_directory(const std::string& word, const fs::path& working_d
   return path.is_absolute() || working_directory.empty() ? path : working_directory / path;
 }
 
-// A batch file named without a folder is looked for in the working folder, then
-// beside the running program.
-std::optional<fs::path> find_batch(const std::string& lower_name, const fs::path& working_directory) {
-  std::error_code error;
-  const fs::path here = working_directory.empty() ? fs::current_path(error) : working_directory;
-  if (auto found = find_in(here, lower_name, false)) return found;
-  return find_in(platform::process::own_directory(), lower_name, false);
+// A batch file named without a folder is the program folder's.
+std::optional<fs::path> find_batch(const std::string& lower_name) {
+  for (const auto& folder : program_folders())
+    if (auto found = find_in(folder, lower_name, false)) return found;
+  return std::nullopt;
+}
+
+// The machine's platform tools sit in its system folder: a path there names
+// the simulated tool.
+std::optional<std::string> system_tool(const fs::path& path) {
+  const std::string stem = lower(path.stem().string());
+  const bool tool = stem == programs::kDevcon || stem == programs::kMsInfo;
+  const fs::path system = platform::devices::system_root() / "System32";
+  return tool && lower(path.parent_path().lexically_normal().string()) == lower(system.lexically_normal().string())
+             ? std::optional(stem)
+             : std::nullopt;
 }
 
 }  // namespace
@@ -94,13 +103,14 @@ std::optional<children::Launch> resolve(std::string_view command_line, const fs:
 
   if (name.ends_with(".bat") || name.ends_with(".cmd")) {
     std::error_code error;
-    const auto file = host_path ? std::optional(in_working_directory(word, working_directory)) : find_batch(name, working_directory);
+    const auto file = host_path ? std::optional(in_working_directory(word, working_directory)) : find_batch(name);
     if (!file || !fs::is_regular_file(*file, error)) return std::nullopt;
     arguments.insert(arguments.begin(), fs::absolute(*file, error).string());
     return host(programs::kBatch, std::move(arguments));
   }
   if (host_path) {
     const fs::path path = in_working_directory(word, working_directory);
+    if (const auto tool = system_tool(path)) return host(*tool, std::move(arguments));
     if (!executable_file(path)) return std::nullopt;
     return children::Launch{path, std::move(words)};
   }

@@ -18,6 +18,8 @@ std::string own_directory() {
   return directory;
 }
 
+std::string own_folder_command(std::string_view program) { return '"' + own_directory() + std::string(program) + '"'; }
+
 // The build's project version, "major.minor.patch.tweak".
 std::string own_version() { return VELMORA_VERSION; }
 

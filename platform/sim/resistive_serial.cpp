@@ -1,5 +1,10 @@
 // Serial ports of the machine: a port with a resistive panel on it carries
-// that controller's frames.
+// that controller's frames. As on Windows, one open holds a port at a time,
+// across every process of the machine.
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <algorithm>
 
 #include "platform/serial.h"
@@ -7,9 +12,27 @@
 #include "resistive_model.h"
 #include "sim/events.h"
 #include "sim/hardware.h"
+#include "sim/machine.h"
 #include "sim/store.h"
 
 namespace platform::serial {
+
+// The hold on a port: a lock on a file of the machine's, which the system
+// also drops when the holding process ends.
+struct Port::Handle {
+  explicit Handle(int f) : fd(f) {}
+  ~Handle() { ::close(fd); }
+  Handle(const Handle&) = delete;
+  Handle& operator=(const Handle&) = delete;
+  int fd;
+};
+
+Port::Port() = default;
+Port::Port(std::string name, std::unique_ptr<Handle> handle) : name_(std::move(name)), handle_(std::move(handle)) {}
+Port::Port(Port&&) noexcept = default;
+Port& Port::operator=(Port&&) noexcept = default;
+Port::~Port() = default;
+
 namespace {
 
 using nlohmann::json;
@@ -36,9 +59,15 @@ std::vector<std::string> ports() {
   return out;
 }
 
-Port open(const std::string& name) {
+Port open(const std::string& name, const LineSettings&) {
   const auto all = ports();
-  return std::find(all.begin(), all.end(), name) != all.end() ? Port(name) : Port();
+  if (std::find(all.begin(), all.end(), name) == all.end()) return Port();
+  const auto lock = sim::machine_directory() / ("serial-" + name + ".lock");
+  const int fd = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  if (fd < 0) return Port();
+  auto hold = std::make_unique<Port::Handle>(fd);
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) return Port();  // another open holds it
+  return Port(name, std::move(hold));
 }
 
 bool write(const Port& port, std::span<const std::uint8_t> bytes) {

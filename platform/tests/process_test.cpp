@@ -192,14 +192,43 @@ TEST_F(ProcessTest, BatchRunsItsDevconLinesFromItsOwnFolder) {
   EXPECT_TRUE(present(kMouse1));
 }
 
-TEST_F(ProcessTest, BatchStartedByNameGivesTheExitCodeOfItsLastLine) {
-  // The batch's lines find programs in its current folder, as a command shell does.
-  fs::copy_file(standin_, work_ / "tool");
-  write_file(work_ / "remove_scan_pct.bat", "@echo off\nrem nothing to do\nno-such-tool.exe\ntool.exe 4\n");
-  const auto child = process::start("remove_scan_pct.bat", {process::Show::Hidden, false, work_});
-  ASSERT_TRUE(child.valid());
-  EXPECT_EQ(process::wait(child), 4);
+TEST_F(ProcessTest, BatchStartedByNameIsTheProgramFoldersAndGivesTheExitCodeOfItsLastLine) {
+  const fs::path batch = fs::path(process::own_directory()) / ("scan-" + std::to_string(::getpid()) + ".bat");
+  write_file(batch, "@echo off\nrem nothing to do\nno-such-tool.exe\n" + standin_.string() + " 4\n");
+  write_file(work_ / batch.filename(), "@echo off\n" + standin_.string() + " 9\n");
+  const auto child = process::start(batch.filename().string(), {process::Show::Hidden, false, work_});
+  EXPECT_EQ(process::wait(child), 4) << "the program folder's batch, not the working folder's";
+  fs::remove(batch);
   EXPECT_EQ(standin_output(), work_.string() + "\n[4]\nclock=virtual\n");
+}
+
+// A program named without a folder is never one of the current folder or of PATH.
+TEST_F(ProcessTest, AProgramNamedWithoutAFolderIsOnlyLookedForInTheProgramFolder) {
+  const std::string name = "velmora-sibling-" + std::to_string(::getpid());
+  fs::copy_file(standin_, work_ / name);
+  const fs::path before = fs::current_path();
+  fs::current_path(work_);
+  const std::string path = ::getenv("PATH");
+  ::setenv("PATH", (work_.string() + ":" + path).c_str(), 1);
+  const auto from_elsewhere = process::start(name + ".exe", {process::Show::Hidden, false, work_});
+  ::setenv("PATH", path.c_str(), 1);
+  fs::current_path(before);
+  EXPECT_FALSE(from_elsewhere.valid());
+
+  fs::copy_file(standin_, fs::path(process::own_directory()) / name);
+  const auto beside = process::start(name + ".exe 6", {process::Show::Hidden, false, work_});
+  EXPECT_EQ(process::wait(beside), 6);
+  fs::remove(fs::path(process::own_directory()) / name);
+}
+
+// The machine's platform tools answer at their full path in its system folder.
+TEST_F(ProcessTest, APlatformToolRunsByItsPathInTheSystemFolder) {
+  const fs::path devcon = devices::system_root() / "System32" / "Devcon.exe";
+  const auto child = process::start("\"" + devcon.string() + "\" rescan", {process::Show::Hidden, false, {}});
+  ASSERT_TRUE(child.valid());
+  EXPECT_EQ(process::wait(child), 0);
+  EXPECT_EQ(events("devcon").at(0).payload, "rescan");
+  EXPECT_FALSE(process::start("\"" + (work_ / "Devcon.exe").string() + "\" rescan").valid()) << "not elsewhere";
 }
 
 TEST_F(ProcessTest, MissingBatchIsNotStarted) {

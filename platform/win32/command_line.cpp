@@ -22,4 +22,21 @@ ProgramAndArguments split_command_line(std::wstring_view line) {
   return out;
 }
 
+namespace {
+
+// A drive's path (C:\...) or a share's (\\server\...).
+bool full_path(std::wstring_view path) {
+  return path.starts_with(L"\\\\") || (path.size() >= 3 && path[1] == L':' && (path[2] == L'\\' || path[2] == L'/'));
+}
+
+}  // namespace
+
+std::wstring with_program_in(std::wstring_view command_line, std::wstring_view folder) {
+  const ProgramAndArguments split = split_command_line(command_line);
+  if (split.program.empty()) return std::wstring(command_line);
+  const bool full = full_path(split.program);
+  const std::wstring program = full ? split.program : std::wstring(folder) + split.program;
+  return L"\"" + program + L"\"" + (split.arguments.empty() ? L"" : L" " + split.arguments);
+}
+
 }  // namespace platform::win32

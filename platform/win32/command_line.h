@@ -13,4 +13,8 @@ struct ProgramAndArguments {
 
 ProgramAndArguments split_command_line(std::wstring_view command_line);
 
+// The command line with its program quoted and as a full path: a program
+// named without a full path is taken in folder (which ends in a backslash).
+std::wstring with_program_in(std::wstring_view command_line, std::wstring_view folder);
+
 }  // namespace platform::win32

@@ -32,9 +32,18 @@ NodeStatus node_status(std::string_view instance_id) {
   return {result_of(result), status, problem};
 }
 
+// The class installer removes the node everywhere (DI_REMOVEDEVICE_GLOBAL),
+// as its remove parameters say. A system that takes no class-install
+// parameters (Wine) removes it with the installer's default, which is the same.
 bool remove(std::string_view instance_id) {
   win32::OpenedDevice opened(instance_id);
-  return opened.found() && SetupDiCallClassInstaller(DIF_REMOVE, opened.set().get(), &opened.device());
+  if (!opened.found()) return false;
+  SP_REMOVEDEVICE_PARAMS params{};
+  params.ClassInstallHeader.cbSize = sizeof(SP_CLASSINSTALL_HEADER);
+  params.ClassInstallHeader.InstallFunction = DIF_REMOVE;
+  params.Scope = DI_REMOVEDEVICE_GLOBAL;
+  SetupDiSetClassInstallParamsW(opened.set().get(), &opened.device(), &params.ClassInstallHeader, sizeof params);
+  return SetupDiCallClassInstaller(DIF_REMOVE, opened.set().get(), &opened.device());
 }
 
 bool change_state(std::string_view instance_id, StateChange change, Scope scope) {
@@ -57,12 +66,15 @@ bool reenumerate_root() {
 }
 
 PendingResult wait_for_installations(std::uint32_t wait_ms) {
-  // Exported by the configuration manager but declared in no MinGW header.
+  // Exported by the configuration manager but declared in no MinGW header; the
+  // library is loaded once for the process and stays.
   using WaitNoPending = DWORD(WINAPI*)(DWORD);
-  const HMODULE library = LoadLibraryW(L"cfgmgr32.dll");
-  const auto wait = library ? reinterpret_cast<WaitNoPending>(
-                                  reinterpret_cast<void*>(GetProcAddress(library, "CMP_WaitNoPendingInstallEvents")))
-                            : nullptr;
+  static const WaitNoPending wait = [] {
+    const HMODULE library = LoadLibraryExW(L"cfgmgr32.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+    return library ? reinterpret_cast<WaitNoPending>(
+                         reinterpret_cast<void*>(GetProcAddress(library, "CMP_WaitNoPendingInstallEvents")))
+                   : nullptr;
+  }();
   if (!wait) return PendingResult::Failed;
   switch (wait(wait_ms)) {
     case WAIT_OBJECT_0: return PendingResult::Idle;

@@ -2,6 +2,7 @@
 // double-click settings, through the window manager and GDI.
 #include <windows.h>
 
+#include "physical_pixels.h"
 #include "platform/display.h"
 #include "wide_text.h"
 
@@ -31,6 +32,7 @@ bool set_mouse_parameter(UINT action, UINT value) {
 }  // namespace
 
 std::vector<Monitor> monitors() {
+  const win32::PhysicalPixels physical;
   std::vector<Monitor> list;
   EnumDisplayMonitors(nullptr, nullptr, add_monitor, reinterpret_cast<LPARAM>(&list));
   return list;
@@ -57,9 +59,13 @@ std::optional<int> orientation(const std::string& device_name) {
   return static_cast<int>(mode.dmDisplayOrientation) * 90;  // DMDO_DEFAULT, DMDO_90, ...
 }
 
-ScreenSize primary_screen_size() { return {GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}; }
+ScreenSize primary_screen_size() {
+  const win32::PhysicalPixels physical;
+  return {GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+}
 
 ScreenSize virtual_screen_size() {
+  const win32::PhysicalPixels physical;
   return {GetSystemMetrics(SM_CXVIRTUALSCREEN), GetSystemMetrics(SM_CYVIRTUALSCREEN)};
 }
 

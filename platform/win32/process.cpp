@@ -1,6 +1,6 @@
-// Starting programs and batch files with CreateProcess. The process handles of
-// started programs are kept, so that an exit code can be read after the
-// program has ended.
+// Starting programs and batch files with CreateProcess. A started program's
+// handle is kept until its end has been seen; then its exit code is kept and
+// the handle closed.
 #include <windows.h>
 // after windows.h
 #include <shellapi.h>
@@ -15,20 +15,50 @@
 namespace platform::process {
 namespace {
 
-std::mutex handles_lock;
-std::map<std::int64_t, HANDLE> handles;
+struct Child {
+  HANDLE handle = nullptr;  // null once the end has been seen
+  int exit_code = 0;
+};
 
-HANDLE handle_of(const Process& process) {
-  std::lock_guard lock(handles_lock);
-  const auto found = handles.find(process.id());
-  return found == handles.end() ? nullptr : found->second;
+std::mutex children_lock;
+std::map<std::int64_t, Child> children;
+
+// Takes the exit code of a child that has ended and closes its handle; true
+// when it has ended. Called with the lock held.
+bool collect(Child& child, DWORD timeout_ms) {
+  if (!child.handle) return true;
+  if (WaitForSingleObject(child.handle, timeout_ms) != WAIT_OBJECT_0) return false;
+  DWORD code = 0;
+  GetExitCodeProcess(child.handle, &code);
+  CloseHandle(child.handle);
+  child = {nullptr, static_cast<int>(code)};
+  return true;
 }
 
 Process keep(HANDLE process) {
   const DWORD id = GetProcessId(process);
-  std::lock_guard lock(handles_lock);
-  handles[id] = process;
+  std::lock_guard lock(children_lock);
+  // Programs nobody waits for (started and left running) give their handles
+  // back here once they have ended.
+  for (auto& [ignored, child] : children) collect(child, 0);
+  children[id] = {process, 0};
   return Process(id);
+}
+
+// The program's folder, wide, with its trailing backslash.
+std::wstring own_folder() {
+  const std::wstring path = own_path().wstring();
+  return path.substr(0, path.find_last_of(L"\\/") + 1);
+}
+
+
+// The command interpreter: ComSpec, else cmd.exe of the system folder.
+std::wstring interpreter() {
+  wchar_t path[MAX_PATH];
+  DWORD length = GetEnvironmentVariableW(L"ComSpec", path, MAX_PATH);
+  if (length > 0 && length < MAX_PATH && std::filesystem::path(path).is_absolute()) return path;
+  length = GetSystemDirectoryW(path, MAX_PATH);
+  return length > 0 && length < MAX_PATH ? std::wstring(path) + L"\\cmd.exe" : L"";
 }
 
 // A program whose manifest asks for administrator rights cannot be created by
@@ -72,29 +102,43 @@ Process launch(std::wstring command_line, const StartOptions& options) {
 }  // namespace
 
 Process start(const std::string& command_line, const StartOptions& options) {
-  return launch(win32::wide(command_line), options);
+  // A program named without a full path is the running program's folder's:
+  // neither the current folder nor PATH can supply another file of that name.
+  return launch(win32::with_program_in(win32::wide(command_line), own_folder()), options);
 }
 
 std::optional<int> wait(const Process& process, std::optional<std::uint32_t> timeout_ms) {
-  const HANDLE handle = handle_of(process);
-  if (!handle) return std::nullopt;
-  if (WaitForSingleObject(handle, timeout_ms.value_or(INFINITE)) != WAIT_OBJECT_0) return std::nullopt;
-  DWORD code = 0;
-  if (!GetExitCodeProcess(handle, &code)) return std::nullopt;
-  return static_cast<int>(code);
+  // The wait itself runs without the lock, on a handle of its own, so that
+  // other threads can start and ask meanwhile.
+  HANDLE handle = nullptr;
+  {
+    std::lock_guard lock(children_lock);
+    const auto found = children.find(process.id());
+    if (found == children.end()) return std::nullopt;
+    if (!found->second.handle) return found->second.exit_code;
+    if (!DuplicateHandle(GetCurrentProcess(), found->second.handle, GetCurrentProcess(), &handle, SYNCHRONIZE, FALSE, 0))
+      return std::nullopt;
+  }
+  const DWORD waited = WaitForSingleObject(handle, timeout_ms.value_or(INFINITE));
+  CloseHandle(handle);
+  if (waited != WAIT_OBJECT_0) return std::nullopt;
+  std::lock_guard lock(children_lock);
+  const auto found = children.find(process.id());
+  if (found == children.end() || !collect(found->second, 0)) return std::nullopt;
+  return found->second.exit_code;
 }
 
 bool running(const Process& process) {
-  const HANDLE handle = handle_of(process);
-  return handle && WaitForSingleObject(handle, 0) == WAIT_TIMEOUT;
+  std::lock_guard lock(children_lock);
+  const auto found = children.find(process.id());
+  return found != children.end() && !collect(found->second, 0);
 }
 
 std::optional<int> run_batch(const std::filesystem::path& batch_file) {
-  wchar_t shell[MAX_PATH];
-  const DWORD length = GetEnvironmentVariableW(L"ComSpec", shell, MAX_PATH);
-  const std::wstring interpreter = length > 0 && length < MAX_PATH ? shell : L"cmd.exe";
+  const std::wstring shell = interpreter();
+  if (shell.empty()) return std::nullopt;
   // cmd strips the outer pair of quotes of what follows /c, so the quoted file name survives.
-  const std::wstring command_line = L"\"" + interpreter + L"\" /c \"\"" + batch_file.wstring() + L"\"\"";
+  const std::wstring command_line = L"\"" + shell + L"\" /c \"\"" + batch_file.wstring() + L"\"\"";
   StartOptions options;
   options.show = Show::Hidden;
   options.new_process_group = true;

@@ -6,6 +6,7 @@
 
 #include "platform/os.h"
 #include "platform/process.h"
+#include "wide_text.h"
 
 namespace platform::process {
 namespace {
@@ -30,6 +31,13 @@ std::string own_directory() {
   if (separator == std::wstring::npos) return {};
   // 8-bit text in the ANSI code page, as the callers build file names from it.
   return os::to_ansi(name.substr(0, separator + 1));
+}
+
+// From the wide path: the ANSI code page cannot hold every folder's name.
+std::string own_folder_command(std::string_view program) {
+  const std::wstring name = module_file_name();
+  const std::wstring folder = name.substr(0, name.find_last_of(L"\\/") + 1);
+  return win32::utf8(L"\"" + folder + win32::wide(program) + L"\"");
 }
 
 // "major.minor.patch.build" from the program's version resource; the build's

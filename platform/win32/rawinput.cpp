@@ -1,9 +1,11 @@
 // Raw input through a hidden message-only window that the first registration
-// creates on its thread; next_record reads that thread's queue, so the thread
-// that registers is the thread that asks for records.
+// creates on its thread. The window's own procedure keeps every record it is
+// given, so that input reaches next_record whichever message loop of that
+// thread takes WM_INPUT from the queue (a dialog loop that peeks every
+// message dispatches it there); next_record also takes what is still queued.
 #include <windows.h>
 
-#include <mutex>
+#include <deque>
 #include <utility>
 #include <vector>
 
@@ -12,9 +14,13 @@
 namespace platform::rawinput {
 namespace {
 
+// Records nobody has asked for yet; the oldest go first when no one reads.
+constexpr std::size_t kMaxWaitingRecords = 4096;
+
 struct Registration {
   HWND window = nullptr;
   std::vector<std::pair<std::uint16_t, std::uint16_t>> usages;
+  std::deque<Record> waiting;
 };
 
 Registration& registration() {
@@ -22,11 +28,34 @@ Registration& registration() {
   return r;
 }
 
+Type type_of(DWORD type) {
+  switch (type) {
+    case RIM_TYPEMOUSE: return Type::Mouse;
+    case RIM_TYPEKEYBOARD: return Type::Keyboard;
+    default: return Type::Hid;
+  }
+}
+
+void keep(HRAWINPUT input) {
+  RAWINPUTHEADER header{};
+  UINT size = sizeof header;
+  if (GetRawInputData(input, RID_HEADER, &header, &size, sizeof(RAWINPUTHEADER)) == static_cast<UINT>(-1)) return;
+  auto& r = registration();
+  if (r.usages.empty()) return;  // input of an ended registration
+  if (r.waiting.size() == kMaxWaitingRecords) r.waiting.pop_front();
+  r.waiting.push_back({static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(header.hDevice)), type_of(header.dwType)});
+}
+
+LRESULT CALLBACK reader_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  if (message == WM_INPUT) keep(reinterpret_cast<HRAWINPUT>(lparam));
+  return DefWindowProcW(window, message, wparam, lparam);  // also releases the input's buffer
+}
+
 HWND message_window() {
   static const wchar_t* class_name = [] {
     WNDCLASSEXW window_class{};
     window_class.cbSize = sizeof window_class;
-    window_class.lpfnWndProc = DefWindowProcW;
+    window_class.lpfnWndProc = reader_procedure;
     window_class.hInstance = GetModuleHandleW(nullptr);
     window_class.lpszClassName = L"VelmoraRawInput";
     RegisterClassExW(&window_class);
@@ -39,22 +68,20 @@ HWND message_window() {
   return r.window;
 }
 
-Type type_of(DWORD type) {
-  switch (type) {
-    case RIM_TYPEMOUSE: return Type::Mouse;
-    case RIM_TYPEKEYBOARD: return Type::Keyboard;
-    default: return Type::Hid;
-  }
-}
-
 bool set_registration(std::uint16_t usage_page, std::uint16_t usage, DWORD flags, HWND target) {
   RAWINPUTDEVICE device{usage_page, usage, flags, target};
   return RegisterRawInputDevices(&device, 1, sizeof device) != 0;
 }
 
-void drop_waiting_input(HWND window) {
+// Hands what is queued for the window to its procedure.
+void take_queued_input(HWND window) {
   MSG message;
-  while (PeekMessageW(&message, window, WM_INPUT, WM_INPUT, PM_REMOVE)) DefWindowProcW(window, message.message, message.wParam, message.lParam);
+  while (PeekMessageW(&message, window, WM_INPUT, WM_INPUT, PM_REMOVE)) DispatchMessageW(&message);
+}
+
+void drop_waiting_input(HWND window) {
+  take_queued_input(window);
+  registration().waiting.clear();
 }
 
 }  // namespace
@@ -93,24 +120,19 @@ bool register_for(std::uint16_t usage_page, std::uint16_t usage) {
 void unregister_all() {
   auto& r = registration();
   for (const auto& [page, usage] : r.usages) set_registration(page, usage, RIDEV_REMOVE, nullptr);
-  r.usages.clear();
   if (r.window) drop_waiting_input(r.window);
+  r.usages.clear();
+  r.waiting.clear();
 }
 
 std::optional<Record> next_record() {
   auto& r = registration();
   if (r.usages.empty() || !r.window) return std::nullopt;
-  MSG message;
-  while (PeekMessageW(&message, r.window, WM_INPUT, WM_INPUT, PM_REMOVE)) {
-    RAWINPUTHEADER header{};
-    UINT size = sizeof header;
-    const UINT read = GetRawInputData(reinterpret_cast<HRAWINPUT>(message.lParam), RID_HEADER, &header, &size,
-                                      sizeof(RAWINPUTHEADER));
-    DefWindowProcW(r.window, message.message, message.wParam, message.lParam);  // releases the input's buffer
-    if (read == static_cast<UINT>(-1)) continue;
-    return Record{static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(header.hDevice)), type_of(header.dwType)};
-  }
-  return std::nullopt;
+  take_queued_input(r.window);
+  if (r.waiting.empty()) return std::nullopt;
+  const Record record = r.waiting.front();
+  r.waiting.pop_front();
+  return record;
 }
 
 }  // namespace platform::rawinput

@@ -1,24 +1,54 @@
-// Serial ports: the system's COM ports, each opened once per process and kept
-// open, so that an answer that arrives between a write and the next read is
-// not lost. The line settings stay as the system has them for the port.
+// Serial ports: the system's COM ports. A port is opened for one exchange,
+// exclusively as Windows opens COM ports, with its line settings set and its
+// stale input dropped, and closed when the Port goes.
 #include <windows.h>
-
-#include <map>
-#include <mutex>
 
 #include "platform/serial.h"
 #include "wide_text.h"
 
 namespace platform::serial {
+
+struct Port::Handle {
+  explicit Handle(HANDLE h) : file(h) {}
+  ~Handle() { CloseHandle(file); }
+  Handle(const Handle&) = delete;
+  Handle& operator=(const Handle&) = delete;
+  HANDLE file;
+};
+
+Port::Port() = default;
+Port::Port(std::string name, std::unique_ptr<Handle> handle) : name_(std::move(name)), handle_(std::move(handle)) {}
+Port::Port(Port&&) noexcept = default;
+Port& Port::operator=(Port&&) noexcept = default;
+Port::~Port() = default;
+
 namespace {
 
-std::mutex ports_lock;
-std::map<std::string, HANDLE> open_ports;
+BYTE parity_of(Parity parity) {
+  switch (parity) {
+    case Parity::Odd: return ODDPARITY;
+    case Parity::Even: return EVENPARITY;
+    default: return NOPARITY;
+  }
+}
 
-HANDLE handle_of(const Port& port) {
-  std::lock_guard lock(ports_lock);
-  const auto found = open_ports.find(port.name());
-  return found == open_ports.end() ? INVALID_HANDLE_VALUE : found->second;
+bool set_line(HANDLE file, const LineSettings& line) {
+  DCB dcb{};
+  dcb.DCBlength = sizeof dcb;
+  if (!GetCommState(file, &dcb)) return false;
+  dcb.BaudRate = line.baud;
+  dcb.ByteSize = line.data_bits;
+  dcb.Parity = parity_of(line.parity);
+  dcb.StopBits = line.stop_bits == 2 ? TWOSTOPBITS : ONESTOPBIT;
+  dcb.fBinary = TRUE;
+  dcb.fParity = line.parity != Parity::None;
+  dcb.fOutxCtsFlow = dcb.fOutxDsrFlow = FALSE;
+  dcb.fDsrSensitivity = FALSE;
+  dcb.fOutX = dcb.fInX = FALSE;
+  dcb.fDtrControl = DTR_CONTROL_ENABLE;
+  dcb.fRtsControl = RTS_CONTROL_ENABLE;
+  dcb.fAbortOnError = FALSE;
+  return SetCommState(file, &dcb) != 0;
 }
 
 }  // namespace
@@ -40,37 +70,33 @@ std::vector<std::string> ports() {
   return names;
 }
 
-Port open(const std::string& name) {
-  std::lock_guard lock(ports_lock);
-  if (open_ports.contains(name)) return Port(name);
-  const HANDLE handle = CreateFileW(win32::wide("\\\\.\\" + name).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
-                                    OPEN_EXISTING, 0, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) return Port();
+Port open(const std::string& name, const LineSettings& line) {
+  const HANDLE file = CreateFileW(win32::wide("\\\\.\\" + name).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                                  OPEN_EXISTING, 0, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return Port();
+  auto handle = std::make_unique<Port::Handle>(file);
+  if (!set_line(file, line)) return Port();
   // A read returns what has arrived within 100 ms of the call, never blocks for longer.
   COMMTIMEOUTS timeouts{};
   timeouts.ReadIntervalTimeout = MAXDWORD;
   timeouts.ReadTotalTimeoutMultiplier = MAXDWORD;
   timeouts.ReadTotalTimeoutConstant = 100;
   timeouts.WriteTotalTimeoutConstant = 1000;
-  SetCommTimeouts(handle, &timeouts);
-  open_ports.emplace(name, handle);
-  return Port(name);
+  SetCommTimeouts(file, &timeouts);
+  PurgeComm(file, PURGE_RXCLEAR | PURGE_TXCLEAR);
+  return Port(name, std::move(handle));
 }
 
 bool write(const Port& port, std::span<const std::uint8_t> bytes) {
-  const HANDLE handle = handle_of(port);
   DWORD written = 0;
-  return handle != INVALID_HANDLE_VALUE &&
-         WriteFile(handle, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
+  return port.handle() && WriteFile(port.handle()->file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
          written == bytes.size();
 }
 
 std::vector<std::uint8_t> read(const Port& port, std::size_t max_bytes) {
-  const HANDLE handle = handle_of(port);
   std::vector<std::uint8_t> bytes(max_bytes);
   DWORD got = 0;
-  if (handle == INVALID_HANDLE_VALUE ||
-      !ReadFile(handle, bytes.data(), static_cast<DWORD>(bytes.size()), &got, nullptr))
+  if (!port.handle() || !ReadFile(port.handle()->file, bytes.data(), static_cast<DWORD>(bytes.size()), &got, nullptr))
     got = 0;
   bytes.resize(got);
   return bytes;

@@ -36,6 +36,31 @@ std::optional<std::string> answer_text(const Panel& panel, const std::vector<std
   return std::nullopt;
 }
 
+// The serial port of the exchange under way: opened when its frame is sent,
+// kept open until the answer has been read, so that no byte arriving in
+// between is lost, and closed then, so that no port is held between
+// exchanges (other programs may use it). A frame to another port ends the
+// exchange before it.
+platform::serial::Port& exchange_port() {
+  static platform::serial::Port port;
+  return port;
+}
+
+platform::serial::Port& port_for(const Panel& panel) {
+  platform::serial::Port& port = exchange_port();
+  if (!port || port.name() != panel.path) {
+    port = platform::serial::Port();
+    port = platform::serial::open(panel.path);
+  }
+  return port;
+}
+
+std::vector<std::uint8_t> answer_on_port(const Panel& panel, std::size_t max_bytes) {
+  auto bytes = platform::serial::read(port_for(panel), max_bytes);
+  exchange_port() = platform::serial::Port();
+  return bytes;
+}
+
 std::string hex(unsigned value, int digits) {
   char text[8];
   std::snprintf(text, sizeof text, "%0*X", digits, value);
@@ -45,7 +70,7 @@ std::string hex(unsigned value, int digits) {
 }  // namespace
 
 bool send_frame(const Panel& panel, std::span<const std::uint8_t> frame) {
-  if (panel.bus == Bus::Serial) return platform::serial::write(platform::serial::open(panel.path), frame);
+  if (panel.bus == Bus::Serial) return platform::serial::write(port_for(panel), frame);
   if (frame.size() + 2 > kReportLength) return false;
   std::vector<std::uint8_t> report{kFrameReport, static_cast<std::uint8_t>(frame.size())};
   report.insert(report.end(), frame.begin(), frame.end());
@@ -53,7 +78,7 @@ bool send_frame(const Panel& panel, std::span<const std::uint8_t> frame) {
 }
 
 std::vector<std::uint8_t> receive_frame(const Panel& panel, std::size_t max_bytes) {
-  if (panel.bus == Bus::Serial) return platform::serial::read(platform::serial::open(panel.path), max_bytes);
+  if (panel.bus == Bus::Serial) return answer_on_port(panel, max_bytes);
   std::vector<std::uint8_t> report(kReportLength, 0);
   report[0] = kFrameReport;
   if (!platform::hid::get_feature(platform::hid::open(panel.path, platform::hid::Access::ReadWrite), report))

@@ -92,12 +92,16 @@ std::optional<Panel> panel_at(int index) {
   return table()[index];
 }
 
-// A listed panel opens while its collection or its port is still there.
+// A listed panel opens while its collection or its port is still there; the
+// port is looked for, not opened, so that nothing holds it.
 RESHANDLE handle_for(int index) {
   const auto panel = panel_at(index);
   if (!panel) return RESLIB_INVALID_HANDLE;
-  const bool present = panel->bus == Bus::Usb ? platform::hid::open(panel->path).valid()
-                                              : platform::serial::open(panel->path).valid();
+  const auto listed = [](const std::string& port) {
+    const auto ports = platform::serial::ports();
+    return std::find(ports.begin(), ports.end(), port) != ports.end();
+  };
+  const bool present = panel->bus == Bus::Usb ? platform::hid::open(panel->path).valid() : listed(panel->path);
   if (!present) return RESLIB_INVALID_HANDLE;
   return (panel->bus == Bus::Usb ? kUsbHandleBase : kSerialHandleBase) + index;
 }

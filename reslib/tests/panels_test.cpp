@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "platform/serial.h"
 #include "platform/sync.h"
 #include "res_machine.h"
 #include "reslib/reslib.h"
@@ -94,6 +95,28 @@ TEST_F(PanelsTest, RawFramesReachBothBuses) {
     EXPECT_EQ(ReceiveData(handle, answer, 10), 8);
     EXPECT_EQ(std::string(reinterpret_cast<char*>(answer), 8), "\x01RT2.07\r");
   }
+}
+
+// A serial panel's port is held from a frame sent until its answer has been
+// read, and by nobody between exchanges: other programs can use it.
+TEST_F(PanelsTest, ASerialPortIsHeldOnlyForAnExchange) {
+  EXPECT_TRUE(platform::serial::open("COM1")) << "free after the initial scan";
+  const unsigned char firmware[] = {0x01, 'O', 'I', 0x0D};
+  ASSERT_EQ(SendData(301, firmware, 4), 1);
+  EXPECT_FALSE(platform::serial::open("COM1")) << "held until the answer is read";
+  unsigned char answer[10] = {};
+  EXPECT_EQ(ReceiveData(301, answer, 10), 8);
+  EXPECT_TRUE(platform::serial::open("COM1")) << "free again";
+  char name[20] = {};
+  EXPECT_EQ(OpenController(1), 301);
+  EXPECT_NE(ChkSerDevExist(301), 0);
+  GetControllerName(1, name, 20);
+  EXPECT_TRUE(platform::serial::open("COM1")) << "free after whole exchanges";
+
+  // A port another program holds gives no exchange.
+  const auto other = platform::serial::open("COM1");
+  ASSERT_TRUE(other);
+  EXPECT_EQ(ChkSerDevExist(301), 0);
 }
 
 TEST_F(PanelsTest, FilterCountComesFromTheFilterDriver) {

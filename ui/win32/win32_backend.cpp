@@ -5,6 +5,7 @@
 #include <memory>
 #include <set>
 
+#include "display_dpi.h"
 #include "modal_dialogs.h"
 #include "native_controls.h"
 #include "platform/os.h"
@@ -514,6 +515,9 @@ LRESULT Win32Backend::CanvasMessage(HWND hwnd, UINT msg, WPARAM wparam, LPARAM l
       if (IsTopLevelWindow(*w)) return w->WindowProc(msg, wparam, lparam);
       break;
     case WM_MOVE: case WM_SIZE: FollowFrame(*w, hwnd, msg, wparam); break;
+    case WM_DPICHANGED:
+      if (IsTopLevelWindow(*w)) ScaleToDpi(*w, HIWORD(wparam), *reinterpret_cast<const RECT*>(lparam), hwnd);
+      return 0;
     default: break;
   }
   return DefWindowProcW(hwnd, msg, wparam, lparam);

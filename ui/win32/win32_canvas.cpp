@@ -1,5 +1,7 @@
 #include "win32_canvas.h"
 
+#include "display_dpi.h"
+
 #include <algorithm>
 #include <map>
 #include <mutex>
@@ -17,13 +19,15 @@ std::mutex g_objects_mutex;
 }  // namespace
 
 // Faces are the system's own: the dialog fonts' names are aliases Windows
-// resolves, and "DEFAULT" leaves the choice to the font mapper.
+// resolves, and "DEFAULT" leaves the choice to the font mapper. Point fonts
+// are made at the display's DPI.
 HFONT FontHandle(const Font& font) {
   static std::map<std::tuple<std::wstring, int, int, int>, HFONT> fonts;
+  const int height = PixelHeight(font);
   std::lock_guard lock(g_objects_mutex);
-  HFONT& handle = fonts[{font.face, font.height, font.width, font.weight}];
+  HFONT& handle = fonts[{font.face, height, font.width, font.weight}];
   if (!handle)
-    handle = CreateFontW(-font.height, font.width, 0, 0, font.weight, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+    handle = CreateFontW(-height, font.width, 0, 0, font.weight, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
                          OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
                          font.face.c_str());
   return handle;

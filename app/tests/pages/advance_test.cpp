@@ -146,6 +146,7 @@ TEST_F(AdvanceTest, SystemToolStartsTheProgramTheRegistryNamesWithoutWaiting) {
       {"path with blanks", kSystemInfoPath, {std::string("shown new-group \"") + kSystemInfoPath + "\""}},
       {"no value", nullptr, {}},
       {"quote in the path", "C:\\Tools\\msinfo32.exe\" -evil", {}},
+      {"no full path", "msinfo32.exe", {}},
   };
   StartProgram();
   ui::PumpMessages();

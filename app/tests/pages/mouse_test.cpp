@@ -264,7 +264,7 @@ TEST_F(MouseTest, AutoTakesOverAReportModeThePanelChangedAndAnnouncesIt) {
 
 TEST_F(MouseTest, ManualRightClickProgramStartsAndStopsWithItsLogOnEntry) {
   OpenPage({Entry("usb")});
-  const std::string program = platform::process::own_directory() + "altclick.exe";
+  const std::string program = '"' + platform::process::own_directory() + "altclick.exe\"";
   ASSERT_EQ(text(IDC_MANUAL_RIGHT_BUTTON), L"Manual-generating right click");
   mark_events();
   Click(IDC_MANUAL_RIGHT_BUTTON);

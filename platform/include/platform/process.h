@@ -2,9 +2,10 @@
 // and the running program's own path and version.
 //
 // The first word of a command line names the program ("capscreenmap.exe",
-// "sketchprobe.exe -D0 -M0"); a trailing ".exe" is optional. Programs of the
-// suite are found beside the running program and run for real; programs
-// outside the suite are the simulated machine's.
+// "sketchprobe.exe -D0 -M0"); a trailing ".exe" is optional. A program named
+// without a full path is the one in the running program's folder, never one
+// of the current folder or of PATH. Programs of the suite run for real;
+// programs outside the suite are the simulated machine's.
 #pragma once
 #include <cstdint>
 #include <filesystem>
@@ -55,5 +56,9 @@ std::vector<std::string> split_command_line(std::string_view command_line);
 std::filesystem::path own_path();
 std::string own_directory();
 std::string own_version();
+// A command line that starts a program of the running program's folder: its
+// full path in double quotes, in UTF-8, as the Run key wants it (unquoted, a
+// blank in the folder makes Windows try the path's shorter prefixes first).
+std::string own_folder_command(std::string_view program);
 
 }  // namespace platform::process

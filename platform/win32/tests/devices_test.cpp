@@ -1,6 +1,11 @@
 // HID and device enumeration on whatever the machine has: under Wine its
 // virtual mouse and keyboard. No controller is needed; nothing may crash.
+#include <windows.h>
+#include <setupapi.h>
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include "platform/control_device.h"
 #include "platform/devices.h"
@@ -78,6 +83,32 @@ TEST(Win32Devices, DeviceNodesHaveStatusAndParents) {
   EXPECT_EQ(status.result, devices::CmResult::Success);
   EXPECT_TRUE(devices::parent(present->front().instance_id));
   EXPECT_EQ(devices::node_status("ROOT\\VELMORA\\0000").result, devices::CmResult::NoSuchDevnode);
+}
+
+// A device node of the test's own, made in the root of the device tree, is
+// removed through its class installer with the remove parameters.
+TEST(Win32Devices, ARemovedDeviceNodeIsGone) {
+  GUID test_class{0x5a1d2c3e, 0x7b4f, 0x4e21, {0x9c, 0x6d, 0x1e, 0x2f, 0x3a, 0x4b, 0x5c, 0x6d}};
+  const HDEVINFO set = SetupDiCreateDeviceInfoList(&test_class, nullptr);
+  ASSERT_NE(set, INVALID_HANDLE_VALUE);
+  SP_DEVINFO_DATA device{};
+  device.cbSize = sizeof device;
+  wchar_t id[200] = {};
+  const bool made = SetupDiCreateDeviceInfoW(set, L"VELMORA_REMOVE_TEST", &test_class, nullptr, nullptr,
+                                             DICD_GENERATE_ID, &device) &&
+                    SetupDiRegisterDeviceInfo(set, &device, 0, nullptr, nullptr, nullptr) &&
+                    SetupDiGetDeviceInstanceIdW(set, &device, id, 200, nullptr);
+  SetupDiDestroyDeviceInfoList(set);
+  ASSERT_TRUE(made) << GetLastError();
+  std::string instance;
+  for (const wchar_t* c = id; *c; ++c) instance.push_back(static_cast<char>(*c));
+  const auto listed = [&] {
+    const auto all = devices::list_devices("", false);
+    return all && std::any_of(all->begin(), all->end(), [&](const auto& d) { return d.instance_id == instance; });
+  };
+  ASSERT_TRUE(listed()) << instance;
+  EXPECT_TRUE(devices::remove(instance));
+  EXPECT_FALSE(listed()) << instance;
 }
 
 TEST(Win32Devices, TheSystemFolderIsKnown) {

@@ -1,6 +1,10 @@
 #include "platform/display.h"
 
+#include <windows.h>
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include "under_wine.h"
 
@@ -25,6 +29,37 @@ TEST(Win32Display, MonitorsHaveNamesRectanglesAndOnePrimary) {
   EXPECT_GT(primary.width, 0);
   EXPECT_GE(virtual_size.width, primary.width);
   EXPECT_GE(virtual_size.height, primary.height);
+}
+
+// The areas sent to the filter driver come from these rectangles: they are
+// physical pixels even in a thread that is not DPI aware, which the system
+// would give scaled ones.
+TEST(Win32Display, MonitorRectanglesArePhysicalPixelsInAThreadThatIsNotDpiAware) {
+  using SetAwareness = DPI_AWARENESS_CONTEXT(WINAPI*)(DPI_AWARENESS_CONTEXT);
+  const auto set = reinterpret_cast<SetAwareness>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "SetThreadDpiAwarenessContext")));
+  if (!set) GTEST_SKIP() << "this system has no per-thread DPI awareness";
+  const auto rect_of_primary = [] {
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    GetMonitorInfoW(MonitorFromPoint({0, 0}, MONITOR_DEFAULTTOPRIMARY), &info);
+    return info.rcMonitor;
+  };
+  const DPI_AWARENESS_CONTEXT before = set(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
+  const RECT physical = rect_of_primary();
+  set(DPI_AWARENESS_CONTEXT_UNAWARE);
+  const RECT scaled = rect_of_primary();
+  const auto monitors = display::monitors();
+  const auto screen = display::primary_screen_size();
+  set(before);
+  if (scaled.right == physical.right && scaled.bottom == physical.bottom)
+    GTEST_SKIP() << "the display runs at 96 pixels per inch here: scaled and physical rectangles are the same";
+  const auto primary = std::find_if(monitors.begin(), monitors.end(), [](const auto& m) { return m.primary; });
+  ASSERT_NE(primary, monitors.end());
+  EXPECT_EQ(primary->rect.right, physical.right);
+  EXPECT_EQ(primary->rect.bottom, physical.bottom);
+  EXPECT_EQ(screen.width, physical.right - physical.left);
+  EXPECT_EQ(screen.height, physical.bottom - physical.top);
 }
 
 TEST(Win32Display, AdaptersListTheirMonitors) {

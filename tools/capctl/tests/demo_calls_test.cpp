@@ -35,10 +35,11 @@ TEST_F(CapctlOnDemo, SetPCTDisableEnableFileWritesBothBatchFiles) {
   const auto run = run_program("capctl", {"call", "SetPCTDisableEnableFile"});
   EXPECT_EQ(run.exit_code, 0) << run.err;
   EXPECT_EQ(run.out, "1\n");
-  EXPECT_EQ(slurp(bin / "disable_pct.bat"),
-            "Devcon.exe disable \"USB\\VID_2575&PID_0101*\"\nDevcon.exe disable \"USB\\VID_2575&PID_0102*\"\n");
-  EXPECT_EQ(slurp(bin / "enable_pct.bat"),
-            "Devcon.exe enable \"USB\\VID_2575&PID_0101*\"\nDevcon.exe enable \"USB\\VID_2575&PID_0102*\"\n");
+  const std::string devcon = "\"" + (machine_dir() / "systemroot" / "System32" / "Devcon.exe").string() + "\"";
+  EXPECT_EQ(slurp(bin / "disable_pct.bat"), devcon + " disable \"USB\\VID_2575&PID_0101*\"\n" + devcon +
+                                                " disable \"USB\\VID_2575&PID_0102*\"\n");
+  EXPECT_EQ(slurp(bin / "enable_pct.bat"), devcon + " enable \"USB\\VID_2575&PID_0101*\"\n" + devcon +
+                                               " enable \"USB\\VID_2575&PID_0102*\"\n");
   for (const char* file : {"disable_pct.bat", "enable_pct.bat"}) std::filesystem::remove(bin / file);
 }
 
