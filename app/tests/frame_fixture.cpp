@@ -233,7 +233,7 @@ void FrameTest::ExpectResistiveSettingsKept(const std::string& panel_id, int but
 }
 
 nlohmann::json FrameTest::Pct(const std::string& pid) {
-  return {{"kind", "pct"}, {"pid", pid}, {"collections", {"vendor", "digitizer", "mouse"}},
+  return {{"kind", "pct"}, {"pid", pid}, {"collections", {"digitizer", "configuration", "mouse", "pen"}},
           {"firmware", {{"firmware_id", "0x30120183"}, {"xml_id1", "0x0102"}, {"xml_id2", "0x0304"}}}};
 }
 

@@ -64,6 +64,8 @@ class FrameTest : public velmora_test::MachineTest {
   // after a switch to the other controller and back, a restart and a replug.
   void ExpectResistiveSettingsKept(const std::string& panel_id, int button, int other_button);
 
+  // A PCT controller with the stack velmora-sim plugs by default, which the
+  // library rates ready at its first check.
   static nlohmann::json Pct(const std::string& pid = "0x0101");
   static nlohmann::json ResistiveUsb();
 
