@@ -182,6 +182,22 @@ void DesktopTest::Type(const ui::Window& edit, const QString& text) {
   KeysTo(edit, [&text](QWidget* widget) { QTest::keyClicks(widget, text); });
 }
 
+void DesktopTest::TypeAtWindow(const ui::Window& window, const QString& text) {
+  QWidget* widget = WidgetFor(window);
+  if (!widget) return;
+  Settle();
+  for (const QChar c : text) QTest::keyClick(widget->window()->windowHandle(), c.toLatin1());
+  Settle();
+}
+
+void DesktopTest::KeyAtWindow(const ui::Window& window, Qt::Key key) {
+  QWidget* widget = WidgetFor(window);
+  if (!widget) return;
+  Settle();
+  QTest::keyClick(widget->window()->windowHandle(), key);
+  Settle();
+}
+
 void DesktopTest::RunWhileShown(const ui::Window& window) {
   constexpr int kLongest = 600;  // tenths of a second: a minute of the platform clock
   for (int tenth = 0; tenth < kLongest && window.IsShown(); ++tenth) RunFor(100);

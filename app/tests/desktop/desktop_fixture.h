@@ -75,6 +75,10 @@ class DesktopTest : public FrameTest {
   void Key(const ui::Window& control, Qt::Key key);
   // Text typed into a focused edit, key by key.
   void Type(const ui::Window& edit, const QString& text);
+  // Keys typed at a window as it has just come up, reaching whatever control
+  // of it has the focus (nothing gives the focus first).
+  void TypeAtWindow(const ui::Window& window, const QString& text);
+  void KeyAtWindow(const ui::Window& window, Qt::Key key);
   // The program's timers and Qt's events until `window` is hidden (a transfer, say).
   void RunWhileShown(const ui::Window& window);
 
