@@ -252,8 +252,12 @@ class QtBackend : public Backend {
   std::optional<std::wstring> FileDialog(Window* owner, const FileDialogRequest& r) override {
     ShowChanges();
     QStringList filters;
-    for (const auto& [description, pattern] : ParseFilter(r.filter))
-      filters << Q(description) + " (" + Q(pattern).replace(';', ' ') + ")";
+    // Qt filters by the patterns in the text's last parentheses; a description
+    // that already ends with them ("bin File (*.bin)") is shown as it is.
+    for (const auto& [description, pattern] : ParseFilter(r.filter)) {
+      const QString patterns = "(" + Q(pattern).replace(';', ' ') + ")";
+      filters << (Q(description).endsWith(patterns) ? Q(description) : Q(description) + " " + patterns);
+    }
     QWidget* parent = owner ? Find(*owner) : nullptr;
     QString start = StartPath(r), filter = filters.join(";;");
     QString path = r.open ? QFileDialog::getOpenFileName(parent, {}, start, filter)
