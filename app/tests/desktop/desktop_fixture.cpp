@@ -259,9 +259,10 @@ void DesktopTest::AnswerMessageBox(Reply reply) {
 }
 
 void DesktopTest::AnswerFileDialog(const std::filesystem::path& path) {
-  Expect([path](QWidget* waiting) {
+  Expect([this, path](QWidget* waiting) {
     auto* dialog = qobject_cast<QFileDialog*>(waiting);
     ASSERT_NE(dialog, nullptr) << "expected a file dialog, not " << Describe(waiting);
+    for (const QString& type : dialog->nameFilters()) file_types.push_back(type.toStdWString());
     // The folder as a person reaches it, then the name typed and the dialog's button pressed.
     dialog->setDirectory(QString::fromStdString(path.parent_path().string()));
     auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");

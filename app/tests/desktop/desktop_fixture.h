@@ -103,12 +103,14 @@ class DesktopTest : public FrameTest {
 
   // Answers for the next modal dialog or menu the program opens, as a person
   // would give them; each is used once, in order. What the message boxes
-  // said is kept in `message_boxes`.
+  // said is kept in `message_boxes`, the file types the file dialogs offered
+  // in `file_types`.
   enum class Reply { Ok, Yes, No };
   void AnswerMessageBox(Reply reply);
   void AnswerFileDialog(const std::filesystem::path& path);
   void AnswerMenuItem(int index);
   std::vector<std::wstring> message_boxes;
+  std::vector<std::wstring> file_types;
 
  private:
   using Answer = std::function<void(QWidget*)>;

@@ -96,6 +96,8 @@ TEST_F(FactoryDesktopTest, WordsAreReadChangedWrittenSavedLoadedAndDrawn) {
   EXPECT_TRUE(WidgetFor(dlg->draw)->isVisible());
   EXPECT_EQ(message_boxes, (std::vector<std::wstring>{L"Reading the touch information is complete.",
                                                       L"Writing the touch information is complete."}));
+  EXPECT_EQ(file_types, (std::vector<std::wstring>{L"bin File (*.bin)", L"bin File (*.bin)"}))
+      << "the type as the program names it, its pattern not repeated";
 }
 
 }  // namespace
