@@ -1,7 +1,7 @@
-// The settings program on the Qt backend, offscreen, with a controller of
-// each family, in every shipped language: every static text and button
-// caption of every page and dialog fits its control, measured with the
-// backend's own text metrics, and no page covers the device-button row.
+// The settings program on the Qt backend, offscreen, with controllers of
+// each family, in every shipped language: every static text, button caption
+// and drop-down item of every page and dialog fits its control, measured as
+// Qt lays the text out, and no page covers the device-button row.
 #include <gtest/gtest.h>
 
 #include <QApplication>
