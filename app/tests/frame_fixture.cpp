@@ -192,7 +192,7 @@ void FrameTest::ExpectResistiveSettingsKept(const std::string& panel_id, int but
   ClickControl(dlg->mouse, IDC_BUTTON_MODE);
   ClickRow(kEdgeRow);
   ReleaseSlider(dlg->edge, IDC_UP_EDGE_SLIDER, 255);
-  const int edge = word("ram", kUpEdgeWord);
+  int edge = word("ram", kUpEdgeWord);
   ASSERT_EQ(word("ram", kReportModeWord), 1);
   ASSERT_GT(edge, 200) << "the slider went where it was dragged";
 
@@ -210,6 +210,9 @@ void FrameTest::ExpectResistiveSettingsKept(const std::string& panel_id, int but
   };
   ClickButton(other_button);
   expect_shown("a switch to the other controller and back");
+  ReleaseSlider(dlg->edge, IDC_UP_EDGE_SLIDER, 300);  // kept by the save at exit
+  edge = word("ram", kUpEdgeWord);
+  ASSERT_GT(edge, 250);
   RestartProgram();
   expect_shown("a restart");
   sim::hardware::unplug(panel_id);

@@ -61,7 +61,8 @@ class FrameTest : public velmora_test::MachineTest {
   // Button mode and an up edge set on the pages of the resistive panel
   // `panel_id` (device button `button`, the edge row listed, another
   // controller beside it) are shown again and kept in the panel's EEPROM
-  // after a switch to the other controller and back, a restart and a replug.
+  // after a switch to the other controller and back; the edge set again then
+  // is kept through a restart and a replug.
   void ExpectResistiveSettingsKept(const std::string& panel_id, int button, int other_button);
 
   // A PCT controller with the stack velmora-sim plugs by default, which the
