@@ -71,7 +71,12 @@ void CTestListDlg::CreateDeviceButton(int i, int width, int height) {
   text.resize(std::min<std::size_t>(text.size(), kNameLength));
   auto button = std::make_unique<CToggleButton>();
   const int column = i % kButtonsPerPage;
-  const ui::Rect rect{column * width / 5 + 5, 10, width * (column + 1) / 5 + 10, height / 9 - 10};
+  // A fifth of the window wide and 5 px more, side by side from 5 px in: a
+  // button that overlapped the one before would hide its frame and the end
+  // of a long name.
+  const int button_width = width / 5 + 5;
+  const int left = column * button_width + 5;
+  const ui::Rect rect{left, 10, left + button_width, height / 9 - 10};
   button->Create(this, IDC_DEVICE_BUTTON_FIRST + i, text,
                  ui::style::WS_CHILD | ui::style::BS_OWNERDRAW | ui::style::BS_VCENTER, rect);
   button->SetFont(AppFont, true);

@@ -142,7 +142,7 @@ void CTestListDlg::ShowItemPage(int item) {
     case EdgeItem: ShowAndFocus(edge); break;
     case FactoryItem:
       if (FactoryUnlocked) ShowAndFocus(eng);
-      else passwd.ShowWindow(true), passwd.SetFocus();
+      else passwd.Open();
       break;
   }
 }

@@ -2,6 +2,7 @@
 // and a change made in the selector.
 #include <algorithm>
 #include <cstdio>
+#include <string_view>
 #include <vector>
 
 #include "Localization.h"
@@ -12,23 +13,22 @@ namespace {
 
 struct LanguageGroup {
   std::uint16_t representative;
-  std::vector<std::uint16_t> members;
+  const wchar_t* members;  // four lower-case hex digits an id, separated by blanks
 };
 
 // Each regional variant stands for the language the catalogue is most likely to have.
 const LanguageGroup kLanguageGroups[] = {
-    {0x0413, {0x0413, 0x0813}},                                                                      // Dutch
-    {0x0409, {0x0409, 0x0809, 0x0c09, 0x1009, 0x1409, 0x1809, 0x1c09, 0x2009, 0x2409, 0x2809, 0x2c09, 0x3009,
-              0x3409}},                                                                              // English
-    {0x040c, {0x040c, 0x080c, 0x0c0c, 0x100c, 0x140c, 0x180c}},                                      // French
-    {0x0407, {0x0407, 0x0807, 0x0c07, 0x1007, 0x1407}},                                              // German
-    {0x0410, {0x0410, 0x0810}},                                                                      // Italian
-    {0x0414, {0x0414, 0x0814}},                                                                      // Norwegian
-    {0x0416, {0x0416, 0x0816}},                                                                      // Portuguese
-    {0x080a, {0x040a, 0x080a, 0x0c0a, 0x100a, 0x140a, 0x180a, 0x1c0a, 0x200a, 0x240a, 0x280a, 0x2c0a, 0x300a,
-              0x340a, 0x380a, 0x3c0a, 0x400a, 0x440a, 0x480a, 0x4c0a, 0x500a}},                       // Spanish
-    {0x041d, {0x041d, 0x081d}},                                                                      // Swedish
-    {0x0404, {0x0404, 0x0c04, 0x1404}},                                                              // Chinese
+    {0x0413, L"0413 0813"},                                                                  // Dutch
+    {0x0409, L"0409 0809 0c09 1009 1409 1809 1c09 2009 2409 2809 2c09 3009 3409"},           // English
+    {0x040c, L"040c 080c 0c0c 100c 140c 180c"},                                              // French
+    {0x0407, L"0407 0807 0c07 1007 1407"},                                                   // German
+    {0x0410, L"0410 0810"},                                                                  // Italian
+    {0x0414, L"0414 0814"},                                                                  // Norwegian
+    {0x0416, L"0416 0816"},                                                                  // Portuguese
+    {0x080a, L"040a 080a 0c0a 100a 140a 180a 1c0a 200a 240a 280a 2c0a 300a 340a 380a 3c0a 400a 440a 480a 4c0a "
+             L"500a"},                                                                       // Spanish
+    {0x041d, L"041d 081d"},                                                                  // Swedish
+    {0x0404, L"0404 0c04 1404"},                                                             // Chinese
 };
 
 constexpr std::uint16_t kEnglish = 0x0409;
@@ -54,10 +54,14 @@ void RememberChoice(const LanguageCatalog& catalog, int index) {
 
 }  // namespace
 
+// The id's text (lower-case hex, no leading zeros) may stand anywhere in a list.
 std::uint16_t LanguageOfSystem(std::uint16_t system_language) {
+  wchar_t text[8];
+  std::swprintf(text, 8, L"%x", static_cast<unsigned>(system_language));
+  std::uint16_t language = system_language;
   for (const auto& group : kLanguageGroups)
-    if (std::ranges::find(group.members, system_language) != group.members.end()) return group.representative;
-  return system_language;
+    if (std::wstring_view(group.members).find(text) != std::wstring_view::npos) language = group.representative;
+  return language;
 }
 
 int SetUpLanguage(const LanguageCatalog& catalog) {

@@ -61,7 +61,7 @@ class LanguageCatalog {
 int DecimalValue(std::wstring_view text);
 
 // The language the system language stands for: the representative of the
-// group that lists the id, or the id itself.
+// last group whose list holds the id's hex text, or the id itself.
 std::uint16_t LanguageOfSystem(std::uint16_t system_language);
 
 // Chooses the language at start-up (the remembered index, else the system

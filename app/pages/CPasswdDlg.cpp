@@ -10,10 +10,17 @@ void CPasswdDlg::OnPaint(ui::Canvas& canvas) {
   ui::Dialog::OnPaint(canvas);
 }
 
+void CPasswdDlg::Open() {
+  ShowWindow(true);
+  GetDlgItem(IDC_PASSWD_EDIT)->SetFocus();
+}
+
 // Enter is seen here before the dialog turns it into OK; the key goes on either way.
 bool CPasswdDlg::OnKeyDown(int vk) {
   if (vk != ui::VK_RETURN) return false;
-  const std::wstring typed = GetDlgItem(IDC_PASSWD_EDIT)->GetWindowText();
+  ui::Window* field = GetDlgItem(IDC_PASSWD_EDIT);
+  const std::wstring typed = field->GetWindowText();
+  field->SetWindowText(L"");
   ShowWindow(false);
   if (MatchesFactoryPassword(typed)) {
     FactoryUnlocked = 1;

@@ -4,6 +4,7 @@
 #include "Localization.h"
 #include "platform/os.h"
 #include "resource.h"
+#include "sim/hardware.h"
 #include "ui/headless.h"
 #include "ui/resources.h"
 
@@ -47,6 +48,15 @@ void FrameTest::StartProgram(bool monitor_thread) {
     monitor->Start();
   }
   ui::PumpMessages();
+}
+
+void FrameTest::RestartProgram() {
+  dlg->DestroyWindow();
+  monitor.reset();
+  dlg.reset();
+  app.reset();
+  ResetAppState();
+  StartWithDevices();
 }
 
 std::optional<std::uint32_t> FrameTest::Pass() { return monitor->RunPass(); }
@@ -172,8 +182,61 @@ void FrameTest::ExpectClickRunsProgram(SettingsPage& page, int button, const std
   EXPECT_TRUE(page.GetDlgItem(button)->IsWindowEnabled());
 }
 
+void FrameTest::ExpectResistiveSettingsKept(const std::string& panel_id, int button, int other_button) {
+  constexpr int kMouseRow = 1, kEdgeRow = 4, kUpEdgeWord = 73, kReportModeWord = 51;
+  const auto word = [&](const char* copy, int address) {
+    return sim::hardware::record(panel_id)->at("controller").at(copy).at(address).get<int>();
+  };
+  ClickButton(button);
+  ClickRow(kMouseRow);
+  ClickControl(dlg->mouse, IDC_BUTTON_MODE);
+  ClickRow(kEdgeRow);
+  ReleaseSlider(dlg->edge, IDC_UP_EDGE_SLIDER, 255);
+  int edge = word("ram", kUpEdgeWord);
+  ASSERT_EQ(word("ram", kReportModeWord), 1);
+  ASSERT_GT(edge, 200) << "the slider went where it was dragged";
+
+  const auto expect_shown = [&](const char* after) {
+    SCOPED_TRACE(after);
+    ClickButton(button);
+    ClickRow(kMouseRow);
+    EXPECT_EQ(dlg->mouse.Item<ui::Button>(IDC_BUTTON_MODE).GetCheck(), 1);
+    EXPECT_EQ(dlg->mouse.Item<ui::Button>(IDC_DRAWING_MODE).GetCheck(), 0);
+    ClickRow(kEdgeRow);
+    EXPECT_EQ(dlg->edge.Item<ui::Slider>(IDC_UP_EDGE_SLIDER).GetPos(), edge);
+    EXPECT_EQ(dlg->edge.GetDlgItem(IDC_UP_EDGE_EDIT)->GetWindowText(), std::to_wstring(edge));
+    EXPECT_EQ(word("eeprom", kUpEdgeWord), edge);
+    EXPECT_EQ(word("eeprom", kReportModeWord), 1);
+  };
+  ClickButton(other_button);
+  expect_shown("a switch to the other controller and back");
+  ReleaseSlider(dlg->edge, IDC_UP_EDGE_SLIDER, 300);  // kept by the save at exit
+  edge = word("ram", kUpEdgeWord);
+  ASSERT_GT(edge, 250);
+  RestartProgram();
+  expect_shown("a restart");
+  sim::hardware::unplug(panel_id);
+  ui::PumpMessages();  // the machine's change notice
+  PassesUntilPublished();
+  RunFor(1000);
+  std::string reason;
+  ASSERT_TRUE(sim::hardware::replug(panel_id, reason)) << reason;
+  ui::PumpMessages();
+  PassesUntilPublished();
+  RunFor(1000);
+  if (static_cast<int>(dlg->pm_devices.size()) < button) {
+    // A serial port gives no notice: the user has the advanced page search.
+    constexpr int kAdvanceRow = 3;
+    ClickRow(kAdvanceRow);
+    ClickControl(dlg->advance, IDC_FIND_RS232);
+    PassesUntilPublished();
+    RunFor(1000);
+  }
+  expect_shown("a replug");
+}
+
 nlohmann::json FrameTest::Pct(const std::string& pid) {
-  return {{"kind", "pct"}, {"pid", pid}, {"collections", {"vendor", "digitizer", "mouse"}},
+  return {{"kind", "pct"}, {"pid", pid}, {"collections", {"digitizer", "configuration", "mouse", "pen"}},
           {"firmware", {{"firmware_id", "0x30120183"}, {"xml_id1", "0x0102"}, {"xml_id2", "0x0304"}}}};
 }
 

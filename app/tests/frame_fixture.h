@@ -21,6 +21,9 @@ class FrameTest : public velmora_test::MachineTest {
   void StartProgram(bool monitor_thread = false);
   // One monitor pass; its pause, or nullopt when the monitor stopped.
   std::optional<std::uint32_t> Pass();
+  // The program ends as when its window is closed and starts again on the
+  // same machine, with the devices it then finds.
+  void RestartProgram();
   // Passes, each followed by its pause, until one ends a complete pass.
   void PassesUntilPublished(int max_passes = 70);
   // Runs the main window's messages and timers for ms of the platform clock.
@@ -55,6 +58,15 @@ class FrameTest : public velmora_test::MachineTest {
   void ExpectClickRunsProgram(SettingsPage& page, int button, const std::string& command_line,
                               const std::string& arguments);
 
+  // Button mode and an up edge set on the pages of the resistive panel
+  // `panel_id` (device button `button`, the edge row listed, another
+  // controller beside it) are shown again and kept in the panel's EEPROM
+  // after a switch to the other controller and back; the edge set again then
+  // is kept through a restart and a replug.
+  void ExpectResistiveSettingsKept(const std::string& panel_id, int button, int other_button);
+
+  // A PCT controller with the stack velmora-sim plugs by default, which the
+  // library rates ready at its first check.
   static nlohmann::json Pct(const std::string& pid = "0x0101");
   static nlohmann::json ResistiveUsb();
 

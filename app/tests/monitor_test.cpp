@@ -26,11 +26,12 @@ const wchar_t* WaitText(const CTestListDlg& dlg) {
 
 TEST_F(MonitorTest, PlugsAPctControllerLaterAndShowsItsButtonAfterTheCheck) {
   StartProgram();
+  RunFor(200);  // the window's one-second timer runs
   EXPECT_EQ(Pass(), DeviceMonitor::kPassPeriodMs);
   EXPECT_TRUE(dlg->pm_devices.empty());
   plug(Pct());
   ui::PumpMessages();  // the machine's change notice
-  PassesUntilPublished();
+  EXPECT_EQ(Pass(), DeviceMonitor::kPassPeriodMs) << "ready at the first check, the pass publishes";
   EXPECT_EQ(RefreshDevices, 1);
   EXPECT_FALSE(dlg->message.IsShown());
   EXPECT_EQ(DevNum, 1);
@@ -161,6 +162,7 @@ TEST_F(MonitorTest, ARebuildThatSawAnotherListThanThePublishedOneIsPublishedAgai
 TEST_F(MonitorTest, ARebuildRunWhileThePublishHidesTheWaitDialogAsksForNoSecondPublish) {
   plug(Pct());
   StartProgram();
+  RunFor(200);  // the window's one-second timer runs
   struct TimerBeforeHide : MonitorWindows {
     std::shared_ptr<MonitorWindows> window;
     void ShowWaitDialog(int mode) override { window->ShowWaitDialog(mode); }

@@ -244,6 +244,27 @@ bool unplug(std::string_view id) {
   return update(id, [](json& r) { r["attached"] = false; });
 }
 
+bool replug(std::string_view id, std::string& reason) {
+  const auto current = record(id);
+  const std::string device = "device \"" + std::string(id) + "\"";
+  if (!current) {
+    reason = "no " + device;
+    return false;
+  }
+  if (!sim::resistive::is_controller(current->value("controller", json()))) {
+    reason = device + " is not a resistive controller";
+    return false;
+  }
+  if (current->value("attached", true)) {
+    reason = device + " is attached";
+    return false;
+  }
+  return update(id, [](json& r) {
+    r["attached"] = true;
+    sim::resistive::power_up(r["controller"]);
+  });
+}
+
 bool set_fault(std::string_view id, std::string_view fault, std::string& reason) {
   const auto equals = fault.find('=');
   const std::string_view name = fault.substr(0, equals);

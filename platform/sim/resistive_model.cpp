@@ -90,6 +90,11 @@ json new_controller(const json& options, std::string_view bus) {
 
 bool is_controller(const json& state) { return state.is_object() && state.value("model", "") == "resistive"; }
 
+void power_up(json& c) {
+  c["ram"] = c["eeprom"];
+  c["reply"] = json::array();
+}
+
 std::vector<std::uint8_t> answer(json& c, std::span<const std::uint8_t> frame) {
   if (!c.value("answers", true)) return {};
   if (frame.size() < 4 || frame[0] != kSoh || frame.back() != kCr) return kRefused;

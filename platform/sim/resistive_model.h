@@ -36,6 +36,9 @@ inline constexpr int kWordAutoSetHid = 68;
 // words (object "address": value, applied to both copies).
 nlohmann::json new_controller(const nlohmann::json& options, std::string_view bus);
 bool is_controller(const nlohmann::json& state);
+// Power comes back (the panel plugged in again): the controller runs on its
+// EEPROM words, and whatever it was told but not stored is gone.
+void power_up(nlohmann::json& controller);
 
 // One frame in; the answer, empty when the controller stays silent.
 std::vector<std::uint8_t> answer(nlohmann::json& controller, std::span<const std::uint8_t> frame);

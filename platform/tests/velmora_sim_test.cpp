@@ -54,6 +54,8 @@ TEST_F(VelmoraSimTest, ErrorsSayWhyAndChangeNothing) {
     const char* message;
   } cases[] = {
       {{"unplug", "pct9"}, "no device \"pct9\""},
+      {{"replug", "pct1"}, "is not a resistive controller"},
+      {{"replug", "res1"}, "is attached"},
       {{"fault", "pct1", "melt"}, "unknown fault"},
       {{"reg", "set", "SOFTWARE\\X", "V", "binary", "0G"}, "bad hex"},
       {{"reg", "set", "SOFTWARE\\X", "V", "dword", "12abc"}, "bad dword"},
@@ -99,6 +101,20 @@ TEST_F(VelmoraSimTest, SerialPanelsGoToTheAskedOrTheLowestFreePort) {
     if (r.value("port", "") == "COM1") demo_panel = r["id"];
   ASSERT_EQ(run_program("velmora-sim", {"unplug", demo_panel}).exit_code, 0);
   EXPECT_EQ(plug_serial({}), "COM1");
+}
+
+TEST_F(VelmoraSimTest, ReplugPowersAResistivePanelUpOnWhatItsEepromKeeps) {
+  sim::hardware::update("res1", [](nlohmann::json& r) {
+    r["controller"]["eeprom"][73] = 40;
+    r["controller"]["ram"][73] = 255;  // set, never stored
+  });
+  ASSERT_EQ(run_program("velmora-sim", {"unplug", "res1"}).exit_code, 0);
+  const auto r = run_program("velmora-sim", {"replug", "res1"});
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  const auto record = sim::hardware::record("res1").value();
+  EXPECT_TRUE(record["attached"].get<bool>());
+  EXPECT_EQ(record["controller"]["ram"], record["controller"]["eeprom"]);
+  EXPECT_EQ(record["controller"]["ram"][73], 40);
 }
 
 TEST_F(VelmoraSimTest, MissingMachineIsAnError) {

@@ -82,18 +82,15 @@ int SetTempDataReg(int index, const int* data) {
   return panel && data && set_panel_values(panel->registry_key, "Params", {data, kBlockValues}) ? 1 : 0;
 }
 
+// The setters change the working words only: 2 when the controller runs on
+// values its EEPROM does not keep, which the caller then makes permanent.
 int MatchFlashAndRegData(int index) {
   const auto panel = panel_at(index);
   if (!panel) return 0;
-  const auto flash = read_block(*panel, true, kBlockValues);
-  if (!flash) return 0;
-  const auto stored = panel_values(panel->registry_key, "Params", kBlockValues);
-  if (!stored || *stored == *flash) return 1;
-  // The registry holds the user's settings: the controller takes them back and
-  // the caller makes them permanent.
-  for (int i = 0; i < kBlockValues; ++i)
-    if (!write_word(*panel, false, kBlockWords[i], static_cast<std::uint16_t>((*stored)[i]))) return 0;
-  return 2;
+  const auto kept = read_block(*panel, true, kBlockValues);
+  const auto working = read_block(*panel, false, kBlockValues);
+  if (!kept || !working) return 0;
+  return *working == *kept ? 1 : 2;
 }
 
 int SetAllResScreenNum(int index) {

@@ -50,24 +50,39 @@ TEST_F(ParametersTest, PenSoundDataRoundTripsThroughControllerAndRegistry) {
   }
 }
 
-TEST_F(ParametersTest, MatchFlashAndRegDataLoadsDifferingRegistryValues) {
+TEST_F(ParametersTest, MatchFlashAndRegDataAsksToKeepWorkingValuesTheEepromLacks) {
+  for (const RESHANDLE h : {RESHANDLE{200}, RESHANDLE{301}}) {
+    const int index = static_cast<int>(h % 100);
+    SCOPED_TRACE(index);
+    std::array<int, 16> flash{};
+    ASSERT_EQ(GetAllDataFlash(index, flash.data()), 1);
+    EXPECT_EQ(MatchFlashAndRegData(index), 1) << "a fresh panel keeps what it runs on";
+
+    ASSERT_EQ(SetReportMode(h, 1), 1);
+    ASSERT_EQ(SetUpEdge(h, 255), 1);
+    EXPECT_EQ(MatchFlashAndRegData(index), 2);
+    std::array<int, 16> stored{};
+    ASSERT_EQ(GetAllDataFlash(index, stored.data()), 1);
+    EXPECT_EQ(stored, flash) << "the answer itself stores nothing";
+    ASSERT_EQ(PermanentParameter(h), 1);
+    EXPECT_EQ(MatchFlashAndRegData(index), 1);
+    ASSERT_EQ(GetAllDataFlash(index, stored.data()), 1);
+    EXPECT_EQ(stored[0], 1);
+    EXPECT_EQ(stored[15], 255);
+  }
+  EXPECT_EQ(MatchFlashAndRegData(5), 0);
+}
+
+TEST_F(ParametersTest, MatchFlashAndRegDataLeavesValuesWrittenToEepromAlone) {
   std::array<int, 16> flash{};
   ASSERT_EQ(GetAllDataFlash(0, flash.data()), 1);
-  EXPECT_EQ(MatchFlashAndRegData(0), 1) << "no registry copy";
   ASSERT_EQ(SetTempDataReg(0, flash.data()), 1);
-  EXPECT_EQ(MatchFlashAndRegData(0), 1);
-
-  std::array<int, 16> wanted = flash;
-  wanted[11] = 3;
-  wanted[15] = 44;
-  ASSERT_EQ(SetTempDataReg(0, wanted.data()), 1);
-  EXPECT_EQ(MatchFlashAndRegData(0), 2);
-  EXPECT_EQ(GetReportID(200), 3);
-  ASSERT_EQ(PermanentParameter(200), 1);
-  ASSERT_EQ(GetAllDataFlash(0, flash.data()), 1);
-  EXPECT_EQ(flash, wanted);
-  EXPECT_EQ(MatchFlashAndRegData(0), 1);
-  EXPECT_EQ(MatchFlashAndRegData(5), 0);
+  const std::array<int, 5> sound{1, 3, 1, 2000, 50};
+  ASSERT_EQ(SetPenSoundData(0, sound.data()), 1);  // EEPROM and working words at once
+  EXPECT_EQ(MatchFlashAndRegData(0), 1) << "an older registry copy is not put back";
+  std::array<int, 5> back{};
+  ASSERT_EQ(GetPenSoundData(0, back.data()), 1);
+  EXPECT_EQ(back, sound);
 }
 
 TEST_F(ParametersTest, SilentPanelFailsItsReads) {

@@ -1,4 +1,4 @@
-// plug, unplug, touch, fault.
+// plug, unplug, replug, touch, fault.
 #include <iostream>
 
 #include "command.h"
@@ -133,6 +133,14 @@ void add_device_commands(CLI::App& app) {
     if (!record) throw CommandError("no device \"" + id + "\"");
     if (!(*record)["attached"].get<bool>()) throw CommandError("device \"" + id + "\" is already unplugged");
     sim::hardware::unplug(id);
+  });
+
+  auto* replug_cmd = app.add_subcommand("replug", "Attach an unplugged resistive controller again, powered up afresh");
+  replug_cmd->add_option("ID", id)->required();
+  replug_cmd->callback([] {
+    require_machine();
+    std::string reason;
+    if (!sim::hardware::replug(id, reason)) throw CommandError(reason);
   });
 
   auto* touch_cmd = app.add_subcommand("touch", "Touch a panel (a raw-input record from its digitizer)");

@@ -212,7 +212,14 @@ class QtBackend : public Backend {
   // Widgets follow their windows once the handler that changed them is over,
   // so that a control disabled and enabled again in one handler (a page
   // refreshing itself) never drops the press of a user holding it.
+  // A top-level window is shown or hidden at once, as on Windows, since the
+  // handler may go on to block (a program run while the window is hidden).
   void WindowChanged(Window& w) override {
+    if (QWidget* widget = Find(w); widget && widget->isWindow() && widget->isVisible() != w.IsShown()) {
+      pending_.erase(w.GetHandle());
+      Sync(w);
+      return;
+    }
     pending_.insert(w.GetHandle());
     if (flush_scheduled_) return;
     flush_scheduled_ = true;
@@ -245,8 +252,12 @@ class QtBackend : public Backend {
   std::optional<std::wstring> FileDialog(Window* owner, const FileDialogRequest& r) override {
     ShowChanges();
     QStringList filters;
-    for (const auto& [description, pattern] : ParseFilter(r.filter))
-      filters << Q(description) + " (" + Q(pattern).replace(';', ' ') + ")";
+    // Qt filters by the patterns in the text's last parentheses; a description
+    // that already ends with them ("bin File (*.bin)") is shown as it is.
+    for (const auto& [description, pattern] : ParseFilter(r.filter)) {
+      const QString patterns = "(" + Q(pattern).replace(';', ' ') + ")";
+      filters << (Q(description).endsWith(patterns) ? Q(description) : Q(description) + " " + patterns);
+    }
     QWidget* parent = owner ? Find(*owner) : nullptr;
     QString start = StartPath(r), filter = filters.join(";;");
     QString path = r.open ? QFileDialog::getOpenFileName(parent, {}, start, filter)

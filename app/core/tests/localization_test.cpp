@@ -91,7 +91,8 @@ TEST_F(LocalizationTest, StartUpChoosesRememberedSystemOrEnglishLanguage) {
       {"a remembered text without digits is index 0", 0x0407, three, "abc", 0, 0x0409, "0409", "abc"},
       {"Swiss German stands for German", 0x0807, three, {}, 1, 0x0407, "0407", "1"},
       {"a language without group is looked up as it is", 0x0411, {"0409", "0411"}, {}, 1, 0x0411, "0411", "1"},
-      {"an id is matched whole, not as part of another", 0x0440, {"0409", "080a"}, {}, 0, 0x0409, "0409", "0"},
+      {"an id's text is found within another id of a group", 0x0440, {"0409", "080a"}, {}, 1, 0x080a, "080a", "1"},
+      {"the last of the groups holding the text wins", 0x0040, {"0409", "0404"}, {}, 1, 0x0404, "0404", "1"},
       {"English UK found under its group's key", 0x0809, {"0407", "0409"}, {}, 1, 0x0409, "0409", "1"},
   };
   for (const auto& c : cases) {

@@ -74,12 +74,12 @@ TEST_F(ParamsTest, SoundInfoWritesControllerAndRegistry) {
 }
 
 TEST_F(ParamsTest, LoadingFromFlashFillsTheBlockAndItsRegistryCopy) {
-  change_controller("res1", [](nlohmann::json& c) { c["eeprom"][70] = 33; });
+  change_controller("res1", [](nlohmann::json& c) { c["eeprom"][70] = c["ram"][70] = 33; });
   ASSERT_EQ(GetResTouchAllParamFromFlash(0), 1);
   EXPECT_EQ(ResTouchParams[RightEdgeValue], 33);
   EXPECT_EQ(ResTouchParams[RightUnit], 31);
   EXPECT_EQ(ResTouchParams[Frequency], 1000) << "completed from the older settings";
-  EXPECT_EQ(MatchFlashAndRegData(0), 2) << "the registry copy was taken before the sound was completed";
+  EXPECT_EQ(MatchFlashAndRegData(0), 1) << "the completed sound is stored: nothing is left to keep";
 }
 
 TEST_F(ParamsTest, LockSwitchesToMouseReportsAroundThePermanentStoreInHidMode3) {

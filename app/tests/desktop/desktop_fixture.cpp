@@ -182,6 +182,22 @@ void DesktopTest::Type(const ui::Window& edit, const QString& text) {
   KeysTo(edit, [&text](QWidget* widget) { QTest::keyClicks(widget, text); });
 }
 
+void DesktopTest::TypeAtWindow(const ui::Window& window, const QString& text) {
+  QWidget* widget = WidgetFor(window);
+  if (!widget) return;
+  Settle();
+  for (const QChar c : text) QTest::keyClick(widget->window()->windowHandle(), c.toLatin1());
+  Settle();
+}
+
+void DesktopTest::KeyAtWindow(const ui::Window& window, Qt::Key key) {
+  QWidget* widget = WidgetFor(window);
+  if (!widget) return;
+  Settle();
+  QTest::keyClick(widget->window()->windowHandle(), key);
+  Settle();
+}
+
 void DesktopTest::RunWhileShown(const ui::Window& window) {
   constexpr int kLongest = 600;  // tenths of a second: a minute of the platform clock
   for (int tenth = 0; tenth < kLongest && window.IsShown(); ++tenth) RunFor(100);
@@ -243,9 +259,10 @@ void DesktopTest::AnswerMessageBox(Reply reply) {
 }
 
 void DesktopTest::AnswerFileDialog(const std::filesystem::path& path) {
-  Expect([path](QWidget* waiting) {
+  Expect([this, path](QWidget* waiting) {
     auto* dialog = qobject_cast<QFileDialog*>(waiting);
     ASSERT_NE(dialog, nullptr) << "expected a file dialog, not " << Describe(waiting);
+    for (const QString& type : dialog->nameFilters()) file_types.push_back(type.toStdWString());
     // The folder as a person reaches it, then the name typed and the dialog's button pressed.
     dialog->setDirectory(QString::fromStdString(path.parent_path().string()));
     auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");

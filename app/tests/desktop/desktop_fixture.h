@@ -75,6 +75,10 @@ class DesktopTest : public FrameTest {
   void Key(const ui::Window& control, Qt::Key key);
   // Text typed into a focused edit, key by key.
   void Type(const ui::Window& edit, const QString& text);
+  // Keys typed at a window as it has just come up, reaching whatever control
+  // of it has the focus (nothing gives the focus first).
+  void TypeAtWindow(const ui::Window& window, const QString& text);
+  void KeyAtWindow(const ui::Window& window, Qt::Key key);
   // The program's timers and Qt's events until `window` is hidden (a transfer, say).
   void RunWhileShown(const ui::Window& window);
 
@@ -99,12 +103,14 @@ class DesktopTest : public FrameTest {
 
   // Answers for the next modal dialog or menu the program opens, as a person
   // would give them; each is used once, in order. What the message boxes
-  // said is kept in `message_boxes`.
+  // said is kept in `message_boxes`, the file types the file dialogs offered
+  // in `file_types`.
   enum class Reply { Ok, Yes, No };
   void AnswerMessageBox(Reply reply);
   void AnswerFileDialog(const std::filesystem::path& path);
   void AnswerMenuItem(int index);
   std::vector<std::wstring> message_boxes;
+  std::vector<std::wstring> file_types;
 
  private:
   using Answer = std::function<void(QWidget*)>;

@@ -23,8 +23,8 @@ class FactoryDesktopTest : public DesktopTest {
     ASSERT_EQ(RowTexts().back(), L"Factory");
     ClickRow(static_cast<int>(RowTexts().size()) - 1);
     ASSERT_TRUE(dlg->passwd.IsShown());
-    Type(*dlg->passwd.GetDlgItem(IDC_PASSWD_EDIT), "mw63019472");
-    Key(*dlg->passwd.GetDlgItem(IDC_PASSWD_EDIT), Qt::Key_Return);
+    TypeAtWindow(dlg->passwd, "mw63019472");  // the field has the focus as the dialog opens
+    KeyAtWindow(dlg->passwd, Qt::Key_Return);
     ASSERT_EQ(ShownPage(), &page());
   }
 
@@ -96,6 +96,8 @@ TEST_F(FactoryDesktopTest, WordsAreReadChangedWrittenSavedLoadedAndDrawn) {
   EXPECT_TRUE(WidgetFor(dlg->draw)->isVisible());
   EXPECT_EQ(message_boxes, (std::vector<std::wstring>{L"Reading the touch information is complete.",
                                                       L"Writing the touch information is complete."}));
+  EXPECT_EQ(file_types, (std::vector<std::wstring>{L"bin File (*.bin)", L"bin File (*.bin)"}))
+      << "the type as the program names it, its pattern not repeated";
 }
 
 }  // namespace

@@ -1,14 +1,21 @@
 // The PCT mouse and click page on the desktop: every radio button, check box
 // and button, and the right-click time slider, with what each leaves in the
 // controller's stored parameters.
+#include <QEvent>
+#include <QWidget>
 #include <cstdio>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "AppState.h"
 #include "caplib/caplib.h"
 #include "desktop_fixture.h"
 #include "platform/registry.h"
+#include "platform/sync.h"
 #include "resource.h"
+#include "sim/events.h"
+#include "sim/windows.h"
 
 namespace {
 
@@ -28,6 +35,17 @@ class PctMouseDesktopTest : public DesktopTest {
       return get(0);
     };
   }
+};
+
+// A window's widget shown and hidden, each time with the machine's last event then.
+class VisibilityLog : public QObject {
+ public:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Show || event->type() == QEvent::Hide)
+      changes.emplace_back(event->type(), sim::last_event_seq());
+    return false;
+  }
+  std::vector<std::pair<QEvent::Type, std::int64_t>> changes;
 };
 
 int Digitizer(int i) { return GetDigitizer(i); }
@@ -64,6 +82,32 @@ TEST_F(PctMouseDesktopTest, RightClickTimeSliderMovesByMouseAndKeysAndSetsTheTim
                                std::swprintf(text, 16, L"%.2f", (step * 250 + 500) / 1000.0);
                                return std::wstring(text);
                              }});
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PctMouseDesktopTest, MapDeviceHidesTheMainWindowWhileTheMappingToolRuns) {
+  ClickControl(page(), IDC_MOUSE_HID);
+  // A mapping tool already runs, so the one the page starts ends at once.
+  sim::windows::create("capscreenmap", "MONITOR_MATCHING", "test");
+  bool held_elsewhere = false;
+  const auto running_tool = platform::sync::NamedMutex::create("capscreenmap_exe", held_elsewhere);
+  VisibilityLog log;
+  WidgetFor(*dlg)->installEventFilter(&log);
+  mark_events();
+  ClickControl(page(), IDC_MAP_DEVICE);
+  WidgetFor(*dlg)->removeEventFilter(&log);
+  const auto started = events("process");
+  ASSERT_EQ(started.size(), 1u);
+  ASSERT_EQ(started[0].target, "capscreenmap.exe");
+  ASSERT_EQ(log.changes.size(), 2u);
+  EXPECT_EQ(log.changes[0].first, QEvent::Hide);
+  EXPECT_LT(log.changes[0].second, started[0].seq) << "hidden before the tool starts";
+  EXPECT_EQ(log.changes[1].first, QEvent::Show);
+  EXPECT_GE(log.changes[1].second, started[0].seq) << "shown again once it has ended";
+  EXPECT_TRUE(WidgetFor(*dlg)->isVisible());
 }
 
 }  // namespace

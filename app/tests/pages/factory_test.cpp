@@ -137,6 +137,7 @@ TEST_F(FactoryTest, TheFactoryRowAsksForThePasswordUntilItIsGiven) {
   StartPanel();
   ClickFactoryRow();
   ASSERT_TRUE(dlg->passwd.IsShown());
+  EXPECT_TRUE(dlg->passwd.GetDlgItem(IDC_PASSWD_EDIT)->HasFocus()) << "typing goes to the field at once";
   EXPECT_FALSE(dlg->eng.IsShown());
   EXPECT_EQ(dlg->passwd.GetDlgItem(IDC_NOTICE_STATIC)->GetWindowText(),
             L"Notice: Prepare a mouse to do this page settings.");
@@ -148,6 +149,8 @@ TEST_F(FactoryTest, TheFactoryRowAsksForThePasswordUntilItIsGiven) {
 
   ClickFactoryRow();
   ASSERT_TRUE(dlg->passwd.IsShown());
+  EXPECT_EQ(dlg->passwd.GetDlgItem(IDC_PASSWD_EDIT)->GetWindowText(), L"") << "a fresh attempt";
+  EXPECT_TRUE(dlg->passwd.GetDlgItem(IDC_PASSWD_EDIT)->HasFocus());
   TypePassword(L"mw63019472");
   EXPECT_FALSE(dlg->passwd.IsShown());
   EXPECT_EQ(FactoryUnlocked, 1);

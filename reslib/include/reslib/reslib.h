@@ -88,7 +88,7 @@ RESLIB_API int GetPenSoundDataReg(int index, int* data);
 RESLIB_API int SetPenSoundDataReg(int index, const int* data);
 RESLIB_API int GetAllDataFlash(int index, int* data);  // 16 values
 RESLIB_API int SetTempDataReg(int index, const int* data);
-RESLIB_API int MatchFlashAndRegData(int index);  // 2: registry values loaded, make them permanent
+RESLIB_API int MatchFlashAndRegData(int index);  // 2: the working words differ from EEPROM, make them permanent
 RESLIB_API int SetAllResScreenNum(int index);    // -1: all
 RESLIB_API int GetResScreenRotation(int display);
 

@@ -38,6 +38,9 @@ bool update(std::string_view id, const std::function<void(nlohmann::json&)>& cha
 
 // The hardware leaves the bus: its nodes stay as non-present phantoms.
 bool unplug(std::string_view id);
+// An unplugged resistive controller comes back on the bus, powered up afresh.
+// False (with a reason) for another device or one that is attached.
+bool replug(std::string_view id, std::string& reason);
 // Faults: "fail-next=N", "unplug-at=N", "refuse-mode-switch", "bad-checksum", "clear".
 // False (with a reason) for an unknown fault or device.
 bool set_fault(std::string_view id, std::string_view fault, std::string& reason);
