@@ -7,6 +7,7 @@
 #include "device_info_set.h"
 #include "platform/devices.h"
 #include "wide_text.h"
+#include "wow64.h"
 
 namespace platform::devices {
 namespace {
@@ -33,11 +34,13 @@ NodeStatus node_status(std::string_view instance_id) {
 }
 
 bool remove(std::string_view instance_id) {
+  if (win32::refused_in_wow64("remove a device")) return false;
   win32::OpenedDevice opened(instance_id);
   return opened.found() && SetupDiCallClassInstaller(DIF_REMOVE, opened.set().get(), &opened.device());
 }
 
 bool change_state(std::string_view instance_id, StateChange change, Scope scope) {
+  if (win32::refused_in_wow64("enable or disable a device")) return false;
   win32::OpenedDevice opened(instance_id);
   if (!opened.found()) return false;
   SP_PROPCHANGE_PARAMS params{};
