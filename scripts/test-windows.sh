@@ -12,9 +12,10 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${1:-$root/build-windows}"
 i386_build="$build-i386"
 "$root/scripts/build-windows.sh" "$build" platform_win32_tests win32_test_child ui_win32_tests resources_tests velmora_resources \
-  capcheck resfiltcheck beepcheck drvclean capfltsetup capctl Velmora capscreenmap velmora_win32_program_tests
+  capcheck resfiltcheck beepcheck drvclean capfltsetup capctl Velmora capscreenmap velmora_win32_program_tests \
+  caplib_win32_tests
 "$root/scripts/build-windows.sh" --i386 "$i386_build" platform_win32_tests win32_test_child velmora_resources \
-  caplib reslib capcheck capscreenmap
+  caplib reslib capcheck capscreenmap caplib_win32_tests
 
 # A Wine prefix of the build's own, made once (about 20 s). Windows get Wine's
 # null display driver: the tests need no X server.
