@@ -12,9 +12,9 @@ int Start() {
 int Displays() { return GetPCTScreens(); }
 
 ui::Rect DisplayArea(int display) {
-  ui::Rect area;
-  GetPCTScreenArea(display, &area.left, &area.top, &area.right, &area.bottom);
-  return area;
+  int rect[4] = {};
+  GetPCTScreenArea(display, rect);
+  return {rect[0], rect[1], rect[2], rect[3]};
 }
 
 unsigned DeviceNumber(const std::string& device_name) { return GetPCTDevNum(device_name.c_str()); }

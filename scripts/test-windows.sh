@@ -3,13 +3,19 @@
 # Win32 platform and dialog backends' tests, the shipped templates read
 # through the dialog layer, each program on a machine without controllers,
 # and the settings program on Wine's desktop (its main window, its picture in
-# <build-dir>/screenshots/velmora-main.png, its close).
+# <build-dir>/screenshots/velmora-main.png, its close); then the i386 build's
+# tests (<build-dir>-i386): the platform backend's, its DLLs' exports and its
+# programs, in the same Wine prefix, which runs both.
 # Usage: scripts/test-windows.sh [build-dir]
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$(realpath -m "${1:-$root/build-windows}")"  # Wine takes only absolute prefixes
+i386_build="$build-i386"
 "$root/scripts/build-windows.sh" "$build" platform_win32_tests win32_test_child ui_win32_tests resources_tests velmora_resources \
-  capcheck resfiltcheck beepcheck drvclean capfltsetup capctl Velmora capscreenmap velmora_win32_program_tests
+  capcheck resfiltcheck beepcheck drvclean capfltsetup capctl Velmora capscreenmap velmora_win32_program_tests \
+  caplib_win32_tests
+"$root/scripts/build-windows.sh" --i386 "$i386_build" platform_win32_tests win32_test_child velmora_resources \
+  caplib reslib capcheck capscreenmap caplib_win32_tests
 
 # A Wine prefix of the build's own, made once (about 20 s). Windows get Wine's
 # null display driver: the tests need no X server.
@@ -86,7 +92,9 @@ for prefix in "$WINEPREFIX" "$dpi144" "$desktop"; do
 done
 status=0
 ctest --test-dir "$build" --output-on-failure -j"${VELMORA_JOBS:-$(nproc)}" --timeout 300 || status=$?
+echo "test-windows: the i386 build's tests"
+ctest --test-dir "$i386_build" --output-on-failure -j"${VELMORA_JOBS:-$(nproc)}" --timeout 300 || status=$?
 # What Wine does not model, or a desktop without a display, is skipped; say why.
-grep -hoE "Wine does not model .*|no X display .*" "$build/Testing/Temporary/LastTest.log" | sort -u |
-  sed 's/^/skipped: /' || true
+grep -hoE "Wine does not model .*|no X display .*" "$build/Testing/Temporary/LastTest.log" \
+  "$i386_build/Testing/Temporary/LastTest.log" | sort -u | sed 's/^/skipped: /' || true
 exit $status

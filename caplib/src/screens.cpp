@@ -59,13 +59,13 @@ int GetPCTScreens(void) {
   return caplib::displays().count;
 }
 
-int GetPCTScreenArea(int display, int* left, int* top, int* right, int* bottom) {
-  if (!caplib::is_display(display) || !left || !top || !right || !bottom) return 0;
+int GetPCTScreenArea(int display, int rect[4]) {
+  if (!caplib::is_display(display) || !rect) return 0;
   const auto& r = caplib::displays().rects[static_cast<std::size_t>(display)];
-  *left = r.left;
-  *top = r.top;
-  *right = r.right;
-  *bottom = r.bottom;
+  rect[0] = r.left;
+  rect[1] = r.top;
+  rect[2] = r.right;
+  rect[3] = r.bottom;
   return 1;
 }
 

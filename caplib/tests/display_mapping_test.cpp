@@ -67,11 +67,14 @@ TEST_F(Screens, ScreenAreaAndRotationOfEnumeratedDisplaysOnly) {
   start_with(one_controller(), {kFullHd, kLeftSxga});
   sim::displays::rotate("DISPLAY2", 270);
   ASSERT_EQ(GetPCTScreens(), 2);
-  int l = 1, t = 1, r = 1, b = 1;
-  EXPECT_EQ(GetPCTScreenArea(1, &l, &t, &r, &b), 1);
-  EXPECT_EQ((std::array{l, t, r, b}), (std::array{-1280, 0, 0, 1024}));
-  EXPECT_EQ(GetPCTScreenArea(2, &l, &t, &r, &b), 0);
-  EXPECT_EQ(GetPCTScreenArea(-1, &l, &t, &r, &b), 0);
+  std::array rect{1, 1, 1, 1};
+  EXPECT_EQ(GetPCTScreenArea(1, rect.data()), 1);
+  EXPECT_EQ(rect, (std::array{-1280, 0, 0, 1024}));
+  std::array untouched{7, 7, 7, 7};
+  EXPECT_EQ(GetPCTScreenArea(2, untouched.data()), 0);
+  EXPECT_EQ(GetPCTScreenArea(-1, untouched.data()), 0);
+  EXPECT_EQ(untouched, (std::array{7, 7, 7, 7})) << "no display, nothing written";
+  EXPECT_EQ(GetPCTScreenArea(1, nullptr), 0);
   EXPECT_EQ(GetPCTScreenRotation(1), 3);
   EXPECT_EQ(GetPCTScreenRotation(0), 0);
   EXPECT_EQ(GetPCTScreenRotation(9), 0);
@@ -137,9 +140,9 @@ TEST_F(Screens, MoreThanNineDisplaysKeepTheFirstNine) {
   EXPECT_EQ(GetPCTScreens(), 9);
   EXPECT_EQ(filter_inputs(kSetDisplayOffset).size(), 9u);
   EXPECT_EQ(GetPCTScreenRotation(0), 0);  // DISPLAY1 is not DISPLAY10
-  int l = 0, t = 0, r = 0, b = 0;
-  EXPECT_EQ(GetPCTScreenArea(8, &l, &t, &r, &b), 1);
-  EXPECT_EQ(l, 1920 * 8);
+  std::array rect{0, 0, 0, 0};
+  EXPECT_EQ(GetPCTScreenArea(8, rect.data()), 1);
+  EXPECT_EQ(rect[0], 1920 * 8);
 }
 
 TEST_F(Screens, NoMonitorOrOldSystemGivesZero) {

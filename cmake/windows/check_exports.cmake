@@ -1,19 +1,24 @@
-# cmake -DOBJDUMP=... -DDLL=... -DHEADERS=a.h|b.h [-DCPP_NAMES=name=mangled|...] -P check_exports.cmake
+# cmake -DOBJDUMP=... -DDLL=... -DHEADERS=a.h|b.h [-DCPP_NAMES=name=mangled|...]
+#       [-DALIASES=export=symbol|...] [-DDECORATED=ON] -P check_exports.cmake
 # The DLL's export table holds exactly the functions its headers declare, by
-# their undecorated names; a function the header exports under its C++ name
-# is listed in CPP_NAMES with that name.
+# their plain names; with DECORATED (i386) a function of the Windows API
+# convention by its decorated name, _Name@bytes, bytes from its argument
+# types. A function the header exports under its C++ name is listed in
+# CPP_NAMES with that name; ALIASES name further exports.
+include(${CMAKE_CURRENT_LIST_DIR}/header_exports.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/pe_tables.cmake)
 string(REPLACE "|" ";" HEADERS "${HEADERS}")
 string(REPLACE "|" ";" CPP_NAMES "${CPP_NAMES}")
+string(REPLACE "|" ";" ALIASES "${ALIASES}")
+header_exports(functions ${HEADERS})
 set(expected "")
-foreach(header ${HEADERS})
-  file(STRINGS ${header} lines REGEX "_API ")
-  foreach(line ${lines})
-    if(line MATCHES "^#")
-      continue()
-    endif()
-    string(REGEX MATCH "([A-Za-z_][A-Za-z0-9_]*)[ \t]*\\(" call "${line}")
-    list(APPEND expected ${CMAKE_MATCH_1})
-  endforeach()
+foreach(item ${functions})
+  split_export(${item})
+  if(DECORATED AND export_convention STREQUAL "stdcall")
+    list(APPEND expected "_${export_name}@${export_bytes}")
+  else()
+    list(APPEND expected ${export_name})
+  endif()
 endforeach()
 foreach(pair ${CPP_NAMES})
   string(REPLACE "=" ";" pair "${pair}")
@@ -21,25 +26,15 @@ foreach(pair ${CPP_NAMES})
   list(GET pair 1 mangled)
   list(TRANSFORM expected REPLACE "^${plain}$" "${mangled}")
 endforeach()
+foreach(alias ${ALIASES})
+  string(REGEX REPLACE "=.*" "" alias "${alias}")
+  list(APPEND expected "${alias}")
+endforeach()
 
-execute_process(COMMAND ${OBJDUMP} -p ${DLL} OUTPUT_VARIABLE dump RESULT_VARIABLE code)
-if(NOT code EQUAL 0)
-  message(FATAL_ERROR "${OBJDUMP} -p ${DLL} failed")
-endif()
-# The name table follows its heading and ends at the next empty line.
-string(FIND "${dump}" "[Ordinal/Name Pointer] Table" start)
-if(start EQUAL -1)
+pe_table(exported ${DLL} "[Ordinal/Name Pointer] Table" "\t\\[ *[0-9]+\\] ")
+if(NOT exported)
   message(FATAL_ERROR "${DLL} exports nothing")
 endif()
-string(SUBSTRING "${dump}" ${start} -1 dump)
-string(FIND "${dump}" "\n\n" end)
-string(SUBSTRING "${dump}" 0 ${end} dump)
-string(REGEX MATCHALL "\n\t\\[ *[0-9]+\\] [^\n]+" entries "${dump}")
-set(exported "")
-foreach(entry ${entries})
-  string(REGEX REPLACE "^\n\t\\[ *[0-9]+\\] " "" name "${entry}")
-  list(APPEND exported ${name})
-endforeach()
 
 list(LENGTH expected expected_count)
 set(missing ${expected})

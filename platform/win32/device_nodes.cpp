@@ -7,6 +7,7 @@
 #include "device_info_set.h"
 #include "platform/devices.h"
 #include "wide_text.h"
+#include "wow64.h"
 
 namespace platform::devices {
 namespace {
@@ -36,6 +37,7 @@ NodeStatus node_status(std::string_view instance_id) {
 // as its remove parameters say. A system that takes no class-install
 // parameters (Wine) removes it with the installer's default, which is the same.
 bool remove(std::string_view instance_id) {
+  if (win32::refused_in_wow64("remove a device")) return false;
   win32::OpenedDevice opened(instance_id);
   if (!opened.found()) return false;
   SP_REMOVEDEVICE_PARAMS params{};
@@ -47,6 +49,7 @@ bool remove(std::string_view instance_id) {
 }
 
 bool change_state(std::string_view instance_id, StateChange change, Scope scope) {
+  if (win32::refused_in_wow64("enable or disable a device")) return false;
   win32::OpenedDevice opened(instance_id);
   if (!opened.found()) return false;
   SP_PROPCHANGE_PARAMS params{};

@@ -5,10 +5,12 @@
 
 #include "platform/devices.h"
 #include "wide_text.h"
+#include "wow64.h"
 
 namespace platform::devices {
 
 UpdateResult update_driver(std::string_view hardware_id, const std::filesystem::path& inf, bool force) {
+  if (win32::refused_in_wow64("install a driver")) return {};
   BOOL reboot = FALSE;
   const bool ok = UpdateDriverForPlugAndPlayDevicesW(nullptr, win32::wide(hardware_id).c_str(), inf.wstring().c_str(),
                                                      force ? INSTALLFLAG_FORCE : 0, &reboot);

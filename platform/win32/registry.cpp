@@ -1,6 +1,9 @@
 // The machine hive through the registry API. Keys, value names and binary or
 // string data are 8-bit text in the ANSI code page, as the library's callers
 // expect; set_string and get_string speak UTF-8 through the wide API.
+// Every key is in the 64-bit view, from the i386 build too: the drivers, the
+// pen input of Windows and the x86-64 programs read the keys the suite writes
+// there, not in the 32-bit view that Windows gives an i386 program by default.
 #include <windows.h>
 
 #include "platform/registry.h"
@@ -13,11 +16,13 @@ namespace {
 // backslash, and so does this backend, whatever the system below says.
 bool bad_path(std::string_view path) { return path.starts_with('\\'); }
 
+constexpr REGSAM kView = KEY_WOW64_64KEY;
+
 class Key {
  public:
   Key(std::string_view path, REGSAM access) {
     status_ = bad_path(path) ? ERROR_BAD_PATHNAME
-                             : RegOpenKeyExA(HKEY_LOCAL_MACHINE, std::string(path).c_str(), 0, access, &key_);
+                             : RegOpenKeyExA(HKEY_LOCAL_MACHINE, std::string(path).c_str(), 0, access | kView, &key_);
   }
   ~Key() {
     if (status_ == ERROR_SUCCESS) RegCloseKey(key_);
@@ -70,7 +75,7 @@ Status create_key(std::string_view key) {
   if (bad_path(key)) return Status::BadPath;
   HKEY created = nullptr;
   const LSTATUS error = RegCreateKeyExA(HKEY_LOCAL_MACHINE, std::string(key).c_str(), 0, nullptr, 0,
-                                       KEY_READ | KEY_WRITE, nullptr, &created, nullptr);
+                                       KEY_READ | KEY_WRITE | kView, nullptr, &created, nullptr);
   if (error == ERROR_SUCCESS) RegCloseKey(created);
   return key_status(error);
 }
@@ -160,10 +165,16 @@ Status delete_value(std::string_view key, std::string_view name) {
 Status delete_key(std::string_view key) {
   if (bad_path(key)) return Status::BadPath;
   const std::wstring path = win32::wide(key);
-  const LSTATUS error = RegDeleteTreeW(HKEY_LOCAL_MACHINE, path.c_str());
+  // The tree is emptied through a key opened in the view; a path relative to
+  // the hive would go to the caller's default view.
+  HKEY tree = nullptr;
+  LSTATUS error = RegOpenKeyExW(HKEY_LOCAL_MACHINE, path.c_str(), 0,
+                                DELETE | KEY_ENUMERATE_SUB_KEYS | KEY_QUERY_VALUE | KEY_SET_VALUE | kView, &tree);
   if (error != ERROR_SUCCESS) return key_status(error);
-  // Some systems empty the key and leave it; it goes too.
-  const LSTATUS left = RegDeleteKeyW(HKEY_LOCAL_MACHINE, path.c_str());
+  error = RegDeleteTreeW(tree, nullptr);
+  RegCloseKey(tree);
+  if (error != ERROR_SUCCESS) return key_status(error);
+  const LSTATUS left = RegDeleteKeyExW(HKEY_LOCAL_MACHINE, path.c_str(), kView, 0);
   return left == ERROR_FILE_NOT_FOUND ? Status::Ok : key_status(left);
 }
 

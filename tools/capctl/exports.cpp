@@ -99,10 +99,10 @@ Export library_text(char* (*fn)(int)) {
 Export screen_area() {
   return {{kDisplay}, Failure::Zero, "1 and \"left top right bottom\" printed; 0 when there is no such display",
           [](const Words& w) {
-            int left = 0, top = 0, right = 0, bottom = 0;
-            const int ok = GetPCTScreenArea(argument<int>(w[0]), &left, &top, &right, &bottom);
-            return filled(ok, std::to_string(left) + " " + std::to_string(top) + " " + std::to_string(right) + " " +
-                                  std::to_string(bottom));
+            int rect[4] = {};
+            const int ok = GetPCTScreenArea(argument<int>(w[0]), rect);
+            return filled(ok, std::to_string(rect[0]) + " " + std::to_string(rect[1]) + " " + std::to_string(rect[2]) +
+                                  " " + std::to_string(rect[3]));
           }};
 }
 

@@ -6,7 +6,10 @@
 #pragma once
 
 #if defined(_WIN32)
-#define CAPLIB_API __declspec(dllexport)
+// The DLL's export table comes from its .def file, made from this header: it
+// gives the i386 build the decorated names of the Windows API convention and
+// keeps the two double-click exports out of the import library.
+#define CAPLIB_API
 #define CAPLIB_CALL __stdcall
 #else
 #define CAPLIB_API __attribute__((visibility("default")))
@@ -110,7 +113,12 @@ CAPLIB_API int CAPLIB_CALL SetEnable(int index, int value);
 CAPLIB_API int CAPLIB_CALL SetHidEnable(int index, int value);
 CAPLIB_API int CAPLIB_CALL SetEnableMouseSync(int index, int value);
 CAPLIB_API int CAPLIB_CALL SendPOSConfig(int index);
-// Double-click settings of the defaults file, applied to the system.
+// Double-click settings of the defaults file, applied to the system. reslib
+// exports SetDoubleClickArea and SetDoubleClickSpeed too, taking a value, and
+// a program that links both takes those two from reslib: on Windows this
+// library's import library leaves them out; on Linux the program links reslib
+// first, and the symbol version it records (RESLIB) holds the binding
+// whatever order the loader takes.
 CAPLIB_API void CAPLIB_CALL SetDoubleClick(void);
 CAPLIB_API void CAPLIB_CALL SetDoubleClickArea(void);
 CAPLIB_API void CAPLIB_CALL SetDoubleClickSpeed(void);
@@ -120,7 +128,8 @@ CAPLIB_API void CAPLIB_CALL SetDoubleClickSpeed(void);
 // Display count 0-9; also tells the filter driver and the registry where
 // every display lies and each controller its display and rotation.
 CAPLIB_API int CAPLIB_CALL GetPCTScreens(void);
-CAPLIB_API int CAPLIB_CALL GetPCTScreenArea(int display, int* left, int* top, int* right, int* bottom);
+// rect receives left, top, right, bottom.
+CAPLIB_API int CAPLIB_CALL GetPCTScreenArea(int display, int rect[4]);
 // 0 none, 1 90°, 2 180°, 3 270° (counter-clockwise).
 CAPLIB_API int CAPLIB_CALL GetPCTScreenRotation(int display);
 CAPLIB_API int CAPLIB_CALL SendCurrDisplayNum(int index);
@@ -142,6 +151,7 @@ CAPLIB_API int CAPLIB_CALL SetAllPCTScreenNum(int index);
 #include "caplib/device_management.h"
 
 #ifdef __cplusplus
-// Exported under its C++ (mangled) name.
-CAPLIB_API void CAPLIB_CALL ClosePCTController(int index);
+// Exported under its C++ (mangled) names, GCC's and the Windows compiler's,
+// and so with the default calling convention those names stand for.
+CAPLIB_API void ClosePCTController(int index);
 #endif

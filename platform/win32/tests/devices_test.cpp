@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <utility>
 
 #include "platform/control_device.h"
 #include "platform/devices.h"
@@ -85,9 +87,41 @@ TEST(Win32Devices, DeviceNodesHaveStatusAndParents) {
   EXPECT_EQ(devices::node_status("ROOT\\VELMORA\\0000").result, devices::CmResult::NoSuchDevnode);
 }
 
+// Inside WoW64 the class installers and driver updates refuse to run: an
+// i386 program is told why, on a present device as on any other.
+TEST(Win32Devices, InstallationFromA32BitProgramOn64BitWindowsFailsWithItsReason) {
+  BOOL wow64 = FALSE;
+  IsWow64Process(GetCurrentProcess(), &wow64);
+  if (!wow64) GTEST_SKIP() << "only an i386 program on 64-bit Windows runs inside WoW64";
+  const auto present = devices::list_devices("", true);
+  ASSERT_TRUE(present && !present->empty());
+  const std::string device = present->front().instance_id;
+  const std::pair<const char*, std::function<bool()>> attempts[] = {
+      {"remove a device", [&] { return devices::remove(device); }},
+      {"enable or disable a device",
+       [&] { return devices::change_state(device, devices::StateChange::Disable, devices::Scope::Global); }},
+      {"install a driver", [&] { return devices::update_driver("ROOT\\VELMORA", "velmora.inf", false).ok; }},
+  };
+  for (const auto& [action, attempt] : attempts) {
+    ::testing::internal::CaptureStderr();
+    const bool done = attempt();
+    const DWORD error = GetLastError();
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(done) << action;
+    EXPECT_EQ(error, static_cast<DWORD>(ERROR_IN_WOW64)) << action;
+    EXPECT_NE(said.find(std::string("cannot ") + action + " from a 32-bit program on 64-bit Windows"),
+              std::string::npos)
+        << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+  }
+}
+
 // A device node of the test's own, made in the root of the device tree, is
 // removed through its class installer with the remove parameters.
 TEST(Win32Devices, ARemovedDeviceNodeIsGone) {
+  BOOL wow64 = FALSE;
+  IsWow64Process(GetCurrentProcess(), &wow64);
+  if (wow64) GTEST_SKIP() << "a 32-bit program on 64-bit Windows removes no device";
   GUID test_class{0x5a1d2c3e, 0x7b4f, 0x4e21, {0x9c, 0x6d, 0x1e, 0x2f, 0x3a, 0x4b, 0x5c, 0x6d}};
   const HDEVINFO set = SetupDiCreateDeviceInfoList(&test_class, nullptr);
   ASSERT_NE(set, INVALID_HANDLE_VALUE);

@@ -1,6 +1,7 @@
 #include "platform/registry.h"
 
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <array>
 #include <string>
@@ -90,6 +91,47 @@ TEST_F(Win32Registry, DeletingAKeyTakesItsSubKeys) {
   EXPECT_EQ(reg::open_key(key + "\\Sub"), Status::KeyMissing);
   EXPECT_EQ(reg::open_key(key), Status::Ok);
   EXPECT_EQ(reg::delete_key(key + "\\Sub"), Status::KeyMissing);
+}
+
+// SOFTWARE has a 32-bit view of its own on 64-bit Windows, the default of an
+// i386 program; the suite's keys are read by drivers and x86-64 programs in
+// the 64-bit one, so every build writes, reads and deletes them there.
+bool in_view(const std::string& key, REGSAM view, std::uint32_t* value = nullptr) {
+  HKEY opened = nullptr;
+  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, key.c_str(), 0, KEY_QUERY_VALUE | view, &opened) != ERROR_SUCCESS) return false;
+  DWORD data = 0, size = sizeof data;
+  const bool has_value =
+      !value || RegQueryValueExA(opened, "Seen", nullptr, nullptr, reinterpret_cast<BYTE*>(&data), &size) == ERROR_SUCCESS;
+  RegCloseKey(opened);
+  if (value) *value = data;
+  return has_value;
+}
+
+TEST_F(Win32Registry, KeysAreWrittenReadAndDeletedInThe64BitView) {
+  ASSERT_EQ(reg::set_dword(key, "Seen", 5), Status::Ok);
+  std::uint32_t seen = 0;
+  EXPECT_TRUE(in_view(key, KEY_WOW64_64KEY, &seen));
+  EXPECT_EQ(seen, 5u);
+  EXPECT_FALSE(in_view(key, KEY_WOW64_32KEY)) << "nothing goes to the 32-bit view";
+
+  const std::string only_32 = key + "\\Only32";
+  HKEY created = nullptr;
+  ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, only_32.c_str(), 0, nullptr, 0, KEY_WRITE | KEY_WOW64_32KEY, nullptr,
+                            &created, nullptr),
+            ERROR_SUCCESS);
+  RegCloseKey(created);
+  EXPECT_EQ(reg::open_key(only_32), Status::KeyMissing) << "a key of the 32-bit view is not the suite's";
+
+  ASSERT_EQ(reg::delete_key(key), Status::Ok);
+  EXPECT_FALSE(in_view(key, KEY_WOW64_64KEY));
+  EXPECT_TRUE(in_view(only_32, KEY_WOW64_32KEY)) << "the other view is left alone";
+  HKEY test_32 = nullptr;
+  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\VelmoraTest", 0, KEY_ALL_ACCESS | KEY_WOW64_32KEY, &test_32) ==
+      ERROR_SUCCESS) {
+    RegDeleteTreeA(test_32, nullptr);
+    RegCloseKey(test_32);
+    RegDeleteKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\VelmoraTest", KEY_WOW64_32KEY, 0);
+  }
 }
 
 }  // namespace

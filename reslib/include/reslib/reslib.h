@@ -95,16 +95,10 @@ RESLIB_API int GetResScreenRotation(int display);
 // Global.
 RESLIB_API int GetDoubleClickSpeed(void);
 RESLIB_API int GetDoubleClickArea(void);
-// caplib exports these two names as well. On Windows each program binds them
-// per library through its import table; one process-wide symbol namespace
-// needs distinct binary names, so the C names stay and the symbols differ.
-#if defined(_WIN32)
+// caplib exports these two names too, without an argument; see caplib.h for
+// how a program that links both libraries reaches these.
 RESLIB_API int SetDoubleClickSpeed(int ms);
 RESLIB_API int SetDoubleClickArea(int pixels);
-#else
-RESLIB_API int SetDoubleClickSpeed(int ms) __asm__("reslib_SetDoubleClickSpeed");
-RESLIB_API int SetDoubleClickArea(int pixels) __asm__("reslib_SetDoubleClickArea");
-#endif
 RESLIB_API int GetAutoSetHidReg(void);
 RESLIB_API int SetAutoSetHidReg(int on);
 RESLIB_API int AutoSetTouchMode(void);

@@ -1,0 +1,23 @@
+# cmake -DOBJDUMP=... -DPROGRAM=file.exe -DFROM=a.dll -DNAMES=x|y [-DNOT_FROM=b.dll] -P check_imports.cmake
+# The program's import table takes each of NAMES from FROM, and none from
+# NOT_FROM, which exports the same names.
+cmake_minimum_required(VERSION 3.25)
+include(${CMAKE_CURRENT_LIST_DIR}/pe_tables.cmake)
+string(REPLACE "|" ";" NAMES "${NAMES}")
+set(import_line "\t[0-9a-f]+\t +[0-9]+  ")
+pe_table(wanted ${PROGRAM} "DLL Name: ${FROM}\n" "${import_line}")
+set(missing ${NAMES})
+list(REMOVE_ITEM missing ${wanted})
+set(misbound "")
+if(NOT_FROM)
+  pe_table(other ${PROGRAM} "DLL Name: ${NOT_FROM}\n" "${import_line}")
+  foreach(name ${NAMES})
+    if(name IN_LIST other)
+      list(APPEND misbound ${name})
+    endif()
+  endforeach()
+endif()
+if(missing OR misbound)
+  message(FATAL_ERROR "not imported from ${FROM}: ${missing}\nimported from ${NOT_FROM}: ${misbound}")
+endif()
+message("${PROGRAM} imports ${NAMES} from ${FROM}")

@@ -1,0 +1,47 @@
+# header_exports(<var> <header>...): the functions the headers export, one
+# "name:bytes:convention" item each. bytes is what the i386 Windows API
+# convention puts on the stack for the arguments (4 an argument, 8 for a 64-bit
+# one); convention is "stdcall" for a declaration with the library's calling
+# convention macro, else "default".
+function(header_exports var)
+  set(items "")
+  foreach(header ${ARGN})
+    file(STRINGS ${header} lines REGEX "_API ")
+    foreach(line ${lines})
+      if(line MATCHES "^#")
+        continue()
+      endif()
+      if(NOT line MATCHES "([A-Za-z_][A-Za-z0-9_]*)[ \t]*\\(([^)]*)\\)")
+        message(FATAL_ERROR "${header}: cannot read the declaration \"${line}\"")
+      endif()
+      set(name ${CMAKE_MATCH_1})
+      string(STRIP "${CMAKE_MATCH_2}" arguments)
+      set(bytes 0)
+      if(NOT arguments STREQUAL "" AND NOT arguments STREQUAL "void")
+        string(REPLACE "," ";" arguments "${arguments}")
+        foreach(argument ${arguments})
+          if(argument MATCHES "long long|double|RESHANDLE|int64")
+            math(EXPR bytes "${bytes} + 8")
+          else()
+            math(EXPR bytes "${bytes} + 4")
+          endif()
+        endforeach()
+      endif()
+      set(convention default)
+      if(line MATCHES "_CALL ")
+        set(convention stdcall)
+      endif()
+      list(APPEND items "${name}:${bytes}:${convention}")
+    endforeach()
+  endforeach()
+  set(${var} ${items} PARENT_SCOPE)
+endfunction()
+
+# split_export(<item>): export_name, export_bytes and export_convention of
+# one item of header_exports, in the caller's scope.
+macro(split_export item)
+  string(REPLACE ":" ";" export_fields ${item})
+  list(GET export_fields 0 export_name)
+  list(GET export_fields 1 export_bytes)
+  list(GET export_fields 2 export_convention)
+endmacro()
