@@ -149,9 +149,12 @@ TEST(Win32Process, TheRunValueIsTheQuotedFullPathOfTheProgramsFolder) {
   EXPECT_EQ(process::wait(started), 0);
   wchar_t value[1024] = {};
   DWORD size = sizeof value - sizeof(wchar_t);
-  EXPECT_EQ(RegGetValueW(HKEY_LOCAL_MACHINE, L"SOFTWARE\\VelmoraTest\\Run", L"ManualRight", RRF_RT_REG_SZ, nullptr,
-                         value, &size),
+  // The Run key is read from the 64-bit view, where both builds keep it.
+  HKEY run = nullptr;
+  ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"SOFTWARE\\VelmoraTest\\Run", 0, KEY_READ | KEY_WOW64_64KEY, &run),
             ERROR_SUCCESS);
+  EXPECT_EQ(RegGetValueW(run, nullptr, L"ManualRight", RRF_RT_REG_SZ, nullptr, value, &size), ERROR_SUCCESS);
+  RegCloseKey(run);
   EXPECT_EQ(std::wstring(value), L"\"" + (folder / L"altclick.exe").wstring() + L"\"");
   platform::registry::delete_key("SOFTWARE\\VelmoraTest");
   std::error_code ignored;
