@@ -1,7 +1,8 @@
-// capctl built on the Linux backend (VELMORA_LINUX_BIN_DIR) against the
-// machine's controllers on a umockdev bus, beside capctl on the simulated
-// machine: the same commands must exchange the same report bytes and print the
-// same; faults, unplugs, two programs at once and a closed node give honest results.
+// capctl and the settings program built on the Linux backend
+// (VELMORA_LINUX_BIN_DIR) against the machine's controllers on a umockdev bus,
+// beside capctl on the simulated machine: the same commands must exchange the
+// same report bytes and print the same; faults, unplugs, two programs at once
+// and a closed node give honest results.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -20,7 +21,7 @@ using velmora_test::RunResult;
 using velmora_test::builtin_profile;
 using velmora_test::run_program;
 
-class CapctlHidraw : public velmora_test::MachineTest {
+class ProgramsOnBus : public velmora_test::MachineTest {
  protected:
   void SetUp() override {
     if (const auto reason = velmora_test::linux_backend_unavailable()) GTEST_SKIP() << *reason;
@@ -59,7 +60,7 @@ struct Command {
 // Each command runs on a fresh machine twice: through the simulated backend,
 // then through hidraw; the controller must see the same reports and the user
 // the same output.
-TEST_F(CapctlHidraw, ExchangesTheSameReportsAndPrintsTheSameAsOnTheSimulatedMachine) {
+TEST_F(ProgramsOnBus, ExchangesTheSameReportsAndPrintsTheSameAsOnTheSimulatedMachine) {
   const std::vector<Command> commands{
       {{"list"}}, {{"set", "clickmode", "0", "2"}}, {{"call", "WriteToFlash", "0"}}, {{"get", "all", "0", "--json"}},
       {{"get", "all", "1", "--json"}}, {{"set", "beep", "1", "0"}}, {{"call", "SetCurrPOSMode", "0", "1"}}, {{"call", "GetCurrPOSMode", "0"}},
@@ -85,7 +86,7 @@ TEST_F(CapctlHidraw, ExchangesTheSameReportsAndPrintsTheSameAsOnTheSimulatedMach
 
 // A controller that fails or leaves mid-command fails that command on both
 // backends alike; a bad checksum is the library's to recover from, as there.
-TEST_F(CapctlHidraw, FaultsAndUnplugsGiveTheResultsOfTheSimulatedMachine) {
+TEST_F(ProgramsOnBus, FaultsAndUnplugsGiveTheResultsOfTheSimulatedMachine) {
   const struct {
     std::string fault;
     int status;
@@ -108,7 +109,7 @@ TEST_F(CapctlHidraw, FaultsAndUnplugsGiveTheResultsOfTheSimulatedMachine) {
 
 // Two programs share the controllers and the parameter set through the
 // store's named mutexes; each gets its own answers whole.
-TEST_F(CapctlHidraw, TwoProgramsAtOnceEachGetTheirAnswers) {
+TEST_F(ProgramsOnBus, TwoProgramsAtOnceEachGetTheirAnswers) {
   const RunResult first = run_program("capctl", {"get", "all", "0", "--json"});
   const RunResult second = run_program("capctl", {"get", "all", "1", "--json"});
   ASSERT_EQ(first.exit_code, 0) << first.err;
@@ -121,7 +122,7 @@ TEST_F(CapctlHidraw, TwoProgramsAtOnceEachGetTheirAnswers) {
 
 // A node the user may not open costs that controller its answers, not the
 // others theirs, and says why once.
-TEST_F(CapctlHidraw, ANodeWithoutReadWriteAccessGivesAClearError) {
+TEST_F(ProgramsOnBus, ANodeWithoutReadWriteAccessGivesAClearError) {
   std::filesystem::permissions(store_, std::filesystem::perms::all);
   const RunResult run = in_testbed(velmora_test::deny_node_script("/dev/hidraw0") + " && exec " +
                                    velmora_test::as_nobody_prefix() + "$CAPCTL list");
@@ -135,13 +136,26 @@ TEST_F(CapctlHidraw, ANodeWithoutReadWriteAccessGivesAClearError) {
 }
 
 // Without a store it can write, the program stops with one line and 69.
-TEST_F(CapctlHidraw, AStoreThatCannotBeWrittenStopsTheProgramWithOneLine) {
+TEST_F(ProgramsOnBus, AStoreThatCannotBeWrittenStopsTheProgramWithOneLine) {
   ::setenv("VELMORA_STORE", "/dev/null/velmora", 1);
   const RunResult run = hid_capctl({"list"});
   EXPECT_EQ(run.exit_code, 69);
   EXPECT_EQ(run.err.rfind("capctl: ", 0), 0u) << run.err;
   EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
   EXPECT_TRUE(run.out.empty());
+}
+
+// The information page reads the controller's identity when it paints: the
+// texts are those of the controller behind the first hidraw node.
+TEST_F(ProgramsOnBus, TheSettingsProgramsInformationPageShowsTheFirmwareReadThroughHidraw) {
+  const RunResult run =
+      run_program("velmora-hidbus", {"--", velmora_test::linux_program("velmora-pctinfo")});
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_EQ(run.out, "Firmware Version: S3.0.12(r387)\nXML ID1: 0102\nXML ID2: 0304\n");
+  bool firmware_read = false;
+  for (const auto& event : events("get_feature"))
+    firmware_read = firmware_read || (event.target == "pct1" && event.payload.starts_with("F2"));
+  EXPECT_TRUE(firmware_read);
 }
 
 }  // namespace
