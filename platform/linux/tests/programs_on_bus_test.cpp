@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -143,6 +144,24 @@ TEST_F(ProgramsOnBus, AStoreThatCannotBeWrittenStopsTheProgramWithOneLine) {
   EXPECT_EQ(run.err.rfind("capctl: ", 0), 0u) << run.err;
   EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
   EXPECT_TRUE(run.out.empty());
+}
+
+// A user who cannot write the system-wide store gets one of their own under
+// the XDG state folder, made on first use.
+TEST_F(ProgramsOnBus, AUserWhoCannotWriteTheSystemStoreKeepsOneUnderTheStateFolder) {
+  if (::access("/var/lib", W_OK) == 0 && velmora_test::as_nobody_prefix().empty())
+    GTEST_SKIP() << "this user may write /var/lib, where the system-wide store lives";
+  const auto state = store_ / "state";
+  std::filesystem::create_directories(state);
+  std::filesystem::permissions(store_, std::filesystem::perms::all);
+  std::filesystem::permissions(state, std::filesystem::perms::all);
+  const RunResult run = run_program("/bin/sh", {"-c", "exec env -u VELMORA_STORE XDG_STATE_HOME=" + state.string() +
+                                                          " " + velmora_test::as_nobody_prefix() +
+                                                          velmora_test::linux_program("capctl") + " list"});
+  if (run.exit_code == 126) GTEST_SKIP() << "nobody cannot run the Linux backend's programs here: " << run.err;
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_EQ(run.out, "no PCT controllers\n");
+  EXPECT_TRUE(std::filesystem::exists(state / "velmora" / "machine.db"));
 }
 
 // The information page reads the controller's identity when it paints: the
