@@ -11,5 +11,10 @@ if [ "${1:-}" = "--sanitize" ]; then
   export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 fi
 "$root/scripts/build.sh" "$build" "${extra[@]}"
+# capctl and the settings program on the Linux backend, which the tests run on
+# the fake controller bus beside the simulated machine's own programs.
+VELMORA_TARGETS="capctl Velmora velmora-pctinfo" "$root/scripts/build.sh" "$root/build-linux" \
+  -DVELMORA_PLATFORM=linux -DVELMORA_BUILD_BENCH=OFF
+export VELMORA_LINUX_BIN_DIR="$root/build-linux/bin"
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir "$build" --output-on-failure -j"${VELMORA_JOBS:-$(nproc)}" --timeout 300

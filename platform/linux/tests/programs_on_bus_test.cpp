@@ -1,0 +1,180 @@
+// capctl and the settings program built on the Linux backend
+// (VELMORA_LINUX_BIN_DIR) against the machine's controllers on a umockdev bus,
+// beside capctl on the simulated machine: the same commands must exchange the
+// same report bytes and print the same; faults, unplugs, two programs at once
+// and a closed node give honest results.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "bus_exchanges.h"
+#include "velmora_test/machine_test.h"
+
+namespace {
+
+using velmora_test::RunResult;
+using velmora_test::builtin_profile;
+using velmora_test::run_program;
+
+class ProgramsOnBus : public velmora_test::MachineTest {
+ protected:
+  void SetUp() override {
+    if (const auto reason = velmora_test::linux_backend_unavailable()) GTEST_SKIP() << *reason;
+    MachineTest::SetUp();
+    store_ = machine_dir().parent_path() / (machine_dir().filename().string() + "-store");
+    std::filesystem::create_directories(store_);
+    ::setenv("VELMORA_STORE", store_.c_str(), 1);
+  }
+  void TearDown() override {
+    ::unsetenv("VELMORA_STORE");
+    std::error_code ec;
+    std::filesystem::remove_all(store_, ec);
+    MachineTest::TearDown();
+  }
+
+  // capctl on the Linux backend inside a testbed of the machine's controllers.
+  RunResult hid_capctl(const std::vector<std::string>& args) {
+    std::vector<std::string> words{"--", velmora_test::linux_program("capctl")};
+    words.insert(words.end(), args.begin(), args.end());
+    return run_program("velmora-hidbus", words);
+  }
+  // A shell command inside the testbed, with $CAPCTL naming that capctl.
+  RunResult in_testbed(const std::string& script) {
+    return run_program("velmora-hidbus",
+                       {"--", "env", "CAPCTL=" + velmora_test::linux_program("capctl"), "sh", "-c", script});
+  }
+  std::vector<std::string> exchanges() const { return velmora_test::device_exchanges(events()); }
+
+  std::filesystem::path store_;
+};
+
+struct Command {
+  std::vector<std::string> args;
+};
+
+// Each command runs on a fresh machine twice: through the simulated backend,
+// then through hidraw; the controller must see the same reports and the user
+// the same output.
+TEST_F(ProgramsOnBus, ExchangesTheSameReportsAndPrintsTheSameAsOnTheSimulatedMachine) {
+  const std::vector<Command> commands{
+      {{"list"}}, {{"set", "clickmode", "0", "2"}}, {{"call", "WriteToFlash", "0"}}, {{"get", "all", "0", "--json"}},
+      {{"get", "all", "1", "--json"}}, {{"set", "beep", "1", "0"}}, {{"call", "SetCurrPOSMode", "0", "1"}}, {{"call", "GetCurrPOSMode", "0"}},
+      {{"call", "SendFlip", "0", "1"}}};
+  for (const auto& command : commands) {
+    std::string shown;
+    for (const auto& word : command.args) shown += word + " ";
+    SCOPED_TRACE(shown);
+    reinit(builtin_profile("demo"));
+    mark_events();
+    const RunResult simulated = run_program("capctl", command.args);
+    const auto simulated_exchanges = exchanges();
+    reinit(builtin_profile("demo"));
+    std::filesystem::remove_all(store_);
+    mark_events();
+    const RunResult hidraw = hid_capctl(command.args);
+    EXPECT_EQ(hidraw.exit_code, simulated.exit_code) << hidraw.err;
+    EXPECT_EQ(hidraw.out, simulated.out);
+    EXPECT_FALSE(simulated_exchanges.empty());
+    velmora_test::expect_same_exchanges(exchanges(), simulated_exchanges);
+  }
+}
+
+// A controller that fails or leaves mid-command fails that command on both
+// backends alike; a bad checksum is the library's to recover from, as there.
+TEST_F(ProgramsOnBus, FaultsAndUnplugsGiveTheResultsOfTheSimulatedMachine) {
+  const struct {
+    std::string fault;
+    int status;
+  } cases[] = {{"fail-next=1", 1}, {"unplug-at=2", 1}, {"bad-checksum", 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.fault);
+    reinit(builtin_profile("demo"));
+    ASSERT_EQ(run_program("velmora-sim", {"fault", "pct1", c.fault}).exit_code, 0);
+    const RunResult simulated = run_program("capctl", {"get", "clickmode", "0"});
+    EXPECT_EQ(simulated.exit_code, c.status);
+    reinit(builtin_profile("demo"));
+    std::filesystem::remove_all(store_);
+    ASSERT_EQ(run_program("velmora-sim", {"fault", "pct1", c.fault}).exit_code, 0);
+    const RunResult hidraw = hid_capctl({"get", "clickmode", "0"});
+    EXPECT_EQ(hidraw.exit_code, c.status) << hidraw.err;
+    EXPECT_EQ(hidraw.out, simulated.out);
+    EXPECT_EQ(hidraw.err, simulated.err);
+  }
+}
+
+// Two programs share the controllers and the parameter set through the
+// store's named mutexes; each gets its own answers whole.
+TEST_F(ProgramsOnBus, TwoProgramsAtOnceEachGetTheirAnswers) {
+  const RunResult first = run_program("capctl", {"get", "all", "0", "--json"});
+  const RunResult second = run_program("capctl", {"get", "all", "1", "--json"});
+  ASSERT_EQ(first.exit_code, 0) << first.err;
+  const RunResult both = in_testbed(
+      "$CAPCTL get all 0 --json > \"$UMOCKDEV_DIR/a\" & a=$!; $CAPCTL get all 1 --json > \"$UMOCKDEV_DIR/b\" & b=$!; "
+      "wait $a; sa=$?; wait $b; sb=$?; cat \"$UMOCKDEV_DIR/a\" \"$UMOCKDEV_DIR/b\"; exit $((sa | sb))");
+  EXPECT_EQ(both.exit_code, 0) << both.err;
+  EXPECT_EQ(both.out, first.out + second.out);
+}
+
+// A node the user may not open costs that controller its answers, not the
+// others theirs, and says why once.
+TEST_F(ProgramsOnBus, ANodeWithoutReadWriteAccessGivesAClearError) {
+  std::filesystem::permissions(store_, std::filesystem::perms::all);
+  const RunResult run = in_testbed(velmora_test::deny_node_script("/dev/hidraw0") + " && exec " +
+                                   velmora_test::as_nobody_prefix() + "$CAPCTL list");
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_EQ(run.err,
+            "cannot open /dev/hidraw0 for reading and writing: Permission denied (the udev rule for the controller "
+            "gives the seat's user access)\n");
+  EXPECT_EQ(run.out,
+            "0 PCT_TOUCH0 vid=2575 pid=0101 class=0 firmware=- xml=0000/0000\n"
+            "1 PCT_TOUCH1 vid=2575 pid=0102 class=2 firmware=S2.0.00(r368) xml=0A0B/0C0D\n");
+}
+
+// Without a store it can write, the program stops with one line and 69.
+TEST_F(ProgramsOnBus, AStoreThatCannotBeWrittenStopsTheProgramWithOneLine) {
+  ::setenv("VELMORA_STORE", "/dev/null/velmora", 1);
+  const RunResult run = hid_capctl({"list"});
+  EXPECT_EQ(run.exit_code, 69);
+  EXPECT_EQ(run.err.rfind("capctl: ", 0), 0u) << run.err;
+  EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+  EXPECT_TRUE(run.out.empty());
+}
+
+// A user who cannot write the system-wide store gets one of their own under
+// the XDG state folder, made on first use.
+TEST_F(ProgramsOnBus, AUserWhoCannotWriteTheSystemStoreKeepsOneUnderTheStateFolder) {
+  if (::access("/var/lib", W_OK) == 0 && velmora_test::as_nobody_prefix().empty())
+    GTEST_SKIP() << "this user may write /var/lib, where the system-wide store lives";
+  const auto state = store_ / "state";
+  std::filesystem::create_directories(state);
+  std::filesystem::permissions(store_, std::filesystem::perms::all);
+  std::filesystem::permissions(state, std::filesystem::perms::all);
+  const RunResult run = run_program("/bin/sh", {"-c", "exec env -u VELMORA_STORE XDG_STATE_HOME=" + state.string() +
+                                                          " " + velmora_test::as_nobody_prefix() +
+                                                          velmora_test::linux_program("capctl") + " list"});
+  if (run.exit_code == 126) GTEST_SKIP() << "nobody cannot run the Linux backend's programs here: " << run.err;
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_EQ(run.out, "no PCT controllers\n");
+  EXPECT_TRUE(std::filesystem::exists(state / "velmora" / "machine.db"));
+}
+
+// The information page reads the controller's identity when it paints: the
+// texts are those of the controller behind the first hidraw node.
+TEST_F(ProgramsOnBus, TheSettingsProgramsInformationPageShowsTheFirmwareReadThroughHidraw) {
+  const RunResult run =
+      run_program("velmora-hidbus", {"--", velmora_test::linux_program("velmora-pctinfo")});
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_EQ(run.out, "Firmware Version: S3.0.12(r387)\nXML ID1: 0102\nXML ID2: 0304\n");
+  bool firmware_read = false;
+  for (const auto& event : events("get_feature"))
+    firmware_read = firmware_read || (event.target == "pct1" && event.payload.starts_with("F2"));
+  EXPECT_TRUE(firmware_read);
+}
+
+}  // namespace
