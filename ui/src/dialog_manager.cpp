@@ -113,9 +113,10 @@ bool IsTabStop(const std::vector<Window*>& controls, std::size_t at, const Windo
   return w.GetStyle() & style::WS_TABSTOP;
 }
 
+// The dialog a control sits in; nullptr for a top-level window.
 Dialog* DialogOf(Window& w) {
-  for (Window* p = w.GetParent(); p; p = p->GetParent())
-    if (auto* dialog = dynamic_cast<Dialog*>(p)) return dialog;
+  for (Window* c = &w; !detail::IsTopLevel(*c); c = c->GetParent())
+    if (auto* dialog = dynamic_cast<Dialog*>(c->GetParent())) return dialog;
   return nullptr;
 }
 
@@ -170,6 +171,8 @@ LastPress g_last_press;
 }  // namespace
 
 int Dialog::GetDefID() const { return def_id_; }
+
+Window* Dialog::LastFocus() const { return detail::Find(last_focus_); }
 
 void Dialog::SetDefID(int id) {
   def_id_ = id;
@@ -249,15 +252,21 @@ void FocusFirstTabItem(Dialog& dialog) {
 namespace detail {
 
 void FollowFocus(Window* before, Window& now) {
-  if (auto* dialog = dynamic_cast<Dialog*>(&now); dialog && dialog->GetStyle() & style::WS_CHILD) {
-    // A page given the focus passes it on to its first tab stop, as dialogs do.
-    const std::vector<Window*> controls = ControlsOf(*dialog);
-    Window& top = TopLevelOf(*dialog);
-    for (std::size_t i = 0; i < controls.size(); ++i)
-      if (IsTabStop(controls, i, top)) return controls[i]->SetFocus();
+  if (auto* page = dynamic_cast<Dialog*>(&now); page && page->GetStyle() & style::WS_CHILD) {
+    // A page given the focus passes it on to the control that last had it
+    // there; one the user has not been in leaves the focus where it was.
+    Window& top = TopLevelOf(*page);
+    if (Window* last = page->LastFocus(); last && TakesFocus(*last, top)) return last->SetFocus();
+    if (before && before->IsWindow() && &TopLevelOf(*before) == &top) before->SetFocus();
     return;
   }
+  if (auto* top = dynamic_cast<Dialog*>(&now)) {
+    // A top-level dialog passes it on to that control, or to its first tab stop.
+    if (Window* last = top->LastFocus(); last && TakesFocus(*last, *top)) return last->SetFocus();
+    return FocusFirstTabItem(*top);
+  }
   Dialog* dialog = DialogOf(now);
+  if (dialog) dialog->RememberFocus(now);
   if (before && before->IsWindow())
     if (Dialog* old = DialogOf(*before); old && old != dialog) MarkDefaultButton(*old, nullptr);
   if (dialog) MarkDefaultButton(*dialog, IsPlainPushButton(now) ? &now : nullptr);
