@@ -85,5 +85,15 @@ int TrackPopupMenu(const std::vector<MenuItem>& items, Point screen, Window& own
 void BeginWaitCursor();
 void EndWaitCursor();
 bool WaitCursorShown();
+// The wait cursor for as long as it lives: around a long call on the GUI
+// thread, which leaves the window unanswered meanwhile. Input made then is
+// not lost: it runs afterwards, in order, as Windows delivers it.
+class WaitCursor {
+ public:
+  WaitCursor() { BeginWaitCursor(); }
+  ~WaitCursor() { EndWaitCursor(); }
+  WaitCursor(const WaitCursor&) = delete;
+  WaitCursor& operator=(const WaitCursor&) = delete;
+};
 
 }  // namespace ui
