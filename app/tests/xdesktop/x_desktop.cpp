@@ -7,6 +7,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -267,6 +270,39 @@ std::vector<std::string> Desktop::AllowedActions(const std::string& window) cons
   for (auto it = std::sregex_iterator(text.begin(), text.end(), action); it != std::sregex_iterator(); ++it)
     out.push_back((*it)[1]);
   return out;
+}
+
+std::optional<std::array<int, 4>> Desktop::SelectedRow(const std::string& window) const {
+  ::Display* x = XOpenDisplay(display_.c_str());
+  if (!x) return std::nullopt;
+  const ::Window id = std::stoul(window);
+  XWindowAttributes attributes{};
+  XImage* image = XGetWindowAttributes(x, id, &attributes)
+                      ? XGetImage(x, id, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap)
+                      : nullptr;
+  std::optional<std::array<int, 4>> row;
+  // The style's selection is a strong blue; a row's icon has too few such pixels to count as a fill.
+  const auto selection = [](unsigned long p) {
+    const int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+    return b > r + 80 && b > g + 30;
+  };
+  for (int y = 0; image && y < attributes.height; ++y) {
+    int count = 0, left = attributes.width, right = 0;
+    for (int px = 0; px < attributes.width / 3; ++px)
+      if (selection(XGetPixel(image, px, y))) ++count, left = std::min(left, px), right = std::max(right, px);
+    const bool filled = count > 60;
+    if (filled && !row) row = std::array<int, 4>{left, y, right, y};
+    else if (filled && (*row)[3] == y - 1) (*row)[3] = y;
+    else if (!filled && row) break;
+  }
+  if (image) XDestroyImage(image);
+  XCloseDisplay(x);
+  return row;
+}
+
+void Desktop::ClickIn(const std::string& window, int x, int y) const {
+  Run({"xdotool", "mousemove", "--sync", "--window", window, std::to_string(x), std::to_string(y), "click", "1"},
+      display_);
 }
 
 bool Desktop::HasTitleBar(const std::string& window) const {

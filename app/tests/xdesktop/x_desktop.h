@@ -5,6 +5,7 @@
 #pragma once
 #include <sys/types.h>
 
+#include <array>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -69,6 +70,12 @@ class Desktop {
   void CloseByWindowManager(const std::string& window) const;
   // Allowed actions openbox lists for the window (_NET_WM_ACTION_*), without the prefix.
   std::vector<std::string> AllowedActions(const std::string& window) const;
+  // Where the window shows a selection: the rows (in its left third) that
+  // the selection colour fills across, as {left, top, right, bottom} in the
+  // window; nullopt when there is none.
+  std::optional<std::array<int, 4>> SelectedRow(const std::string& window) const;
+  // A left click at a point of the window.
+  void ClickIn(const std::string& window, int x, int y) const;
   // Whether the window has openbox's title bar (its frame's top extent is more than a border).
   bool HasTitleBar(const std::string& window) const;
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <string>
 
+#include "sim/hardware.h"
 #include "velmora_test/machine_test.h"
 #include "x_desktop.h"
 
@@ -145,6 +146,28 @@ TEST_F(XDesktopTest, EnterOnAFocusedPushButtonPressesIt) {
   EXPECT_TRUE(x_desktop::PollUntil([&] { return LogHas("program", "sketchprobe"); }, kEndLimit))
       << "Enter on \"Drawing test\" did not start it";
   EXPECT_FALSE(program_->WaitForExit(0ms).has_value());
+}
+
+TEST_F(XDesktopTest, ARadioGroupIsOneTabStopAndTheArrowsChooseInIt) {
+  const std::string panel = plug(R"({"kind": "resistive", "bus": "usb"})"_json);
+  const auto report_mode = [&] { return sim::hardware::record(panel)->at("controller").at("ram").at(51).get<int>(); };
+  const std::string window = StartProgram();
+  ASSERT_FALSE(window.empty());
+  // The function list's selected first row; the mouse page is the row below it.
+  const auto first = desktop_->SelectedRow(window);
+  ASSERT_TRUE(first) << "no selected row in the function list";
+  const auto [left, top, right, bottom] = *first;
+  desktop_->ClickIn(window, (left + right) / 2, bottom + (bottom - top) / 2 + 2);
+  ASSERT_EQ(report_mode(), 0) << "the panel starts in drawing mode";
+  // From the list: the language choice, "Auto", the HID group, "Map Device",
+  // then the report-mode group, whose checked radio is its one stop.
+  desktop_->Keys({"Tab", "Tab", "Tab", "Tab", "Tab", "Right"});
+  EXPECT_TRUE(x_desktop::PollUntil([&] { return report_mode() == 1; }, kEndLimit)) << "the arrow did not choose button mode";
+  // Out of the group and back: its stop is the radio now checked.
+  desktop_->Keys({"Tab", "shift+Tab", "Left"});
+  EXPECT_TRUE(x_desktop::PollUntil([&] { return report_mode() == 0; }, kEndLimit)) << "back in the group, not on its checked radio";
+  desktop_->Keys({"Escape"});
+  ExpectShutDown();
 }
 
 TEST_F(XDesktopTest, TheMainWindowCanBeNeitherResizedNorMaximised) {
