@@ -105,9 +105,9 @@ void Dialog::EndDialog(int result) {
     result_ = result;
     ended_ = true;
     CurrentBackend().Wake();
+  } else {
+    ShowWindow(false);
   }
-  // A modal dialog goes from the screen at once, as Windows hides it here.
-  ShowWindow(false);
 }
 
 bool Dialog::SubclassDlgItem(int id, Control& control) {
