@@ -13,7 +13,7 @@ PACKAGES=(
   fonts-dejavu-core fonts-liberation2 fonts-wqy-microhei
   clang libclang-rt-dev  # the fuzz targets (libFuzzer with ASan and UBSan)
   binutils-mingw-w64-x86-64  # windres, against which a test checks the dialog templates' reading
-  xvfb xauth openbox wmctrl xdotool  # the settings program on a real X display with a window manager
+  xvfb xauth openbox wmctrl xdotool x11-utils libx11-dev  # the settings program on a real X display with a window manager
   umockdev libumockdev-dev  # a controller on the bus: hidraw nodes answered by the simulated machine
 )
 if [ "${1:-}" = "--windows" ]; then

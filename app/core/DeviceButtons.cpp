@@ -11,6 +11,7 @@
 #include "TestListDlg.h"
 #include "TransferPanel.h"
 #include "resource.h"
+#include "ui/app.h"
 
 namespace {
 
@@ -28,8 +29,10 @@ std::wstring PctButtonName(int n) {
 // A PCT controller becomes active: its parameter set, from the registry or else from flash.
 int LoadPctParameters(int index) {
   int found = pct::GetCurrAllParamasReg(index);
-  if (found == 0) found = pct::GetCurrAllParamasFlash(index);
-  return found;
+  if (found != 0) return found;
+  // An empty flash is read again and again, for seconds.
+  const ui::WaitCursor busy;
+  return pct::GetCurrAllParamasFlash(index);
 }
 
 }  // namespace

@@ -35,6 +35,17 @@ TEST_F(DeviceButtonsTest, OneResistiveAndOnePctController) {
   EXPECT_EQ(dlg->pm_devices[1]->selected, 1);
 }
 
+TEST_F(DeviceButtonsTest, TheWaitCursorShowsWhileAnEmptyFlashIsRead) {
+  plug(Pct());  // its flash is empty: the first choice reads it again and again
+  StartWithDevices();
+  ASSERT_EQ(PCTFlag, 1);
+  const auto& changes = ui::headless::WaitCursorChanges();
+  ASSERT_EQ(changes.size(), 2u);
+  EXPECT_TRUE(changes[0].wait);
+  EXPECT_FALSE(changes[1].wait);
+  EXPECT_GE(changes[1].at_ms - changes[0].at_ms, 3000u) << "the cursor was not up during the reads";
+}
+
 TEST_F(DeviceButtonsTest, SwitchingFromPctToResistiveWritesThePctFlashFirst) {
   const std::string res_id = plug(ResistiveUsb());
   const std::string pct_id = plug(Pct());

@@ -201,6 +201,38 @@ TEST_F(VelmoraProgram, ShowsItsMainWindowWithItsCaptionsAndEndsCleanlyOnClose) {
   EXPECT_EQ(program.Wait(), 0u);
 }
 
+// The focused window of the program's GUI thread once it has one; nullptr after the wait.
+HWND FocusOf(HWND main, HWND other_than = nullptr) {
+  const DWORD thread = GetWindowThreadProcessId(main, nullptr);
+  for (DWORD waited = 0; waited < kPatienceMs; waited += kPollMs) {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    if (GetGUIThreadInfo(thread, &info) && info.hwndFocus && info.hwndFocus != other_than) return info.hwndFocus;
+    platform::os::sleep_ms(kPollMs);
+  }
+  return nullptr;
+}
+
+TEST_F(VelmoraProgram, TheFirstFocusIsTheFunctionListTabMovesOnAndEnterOrEscEndsIt) {
+  for (const WPARAM key : {VK_RETURN, VK_ESCAPE}) {
+    SCOPED_TRACE(key == VK_RETURN ? "Enter" : "Esc");
+    Program program;
+    ASSERT_TRUE(program.started());
+    const HWND main = WaitForWindow(program.id(), L"Velmora Touch Utility");
+    ASSERT_TRUE(main);
+    const HWND list = FocusOf(main);
+    ASSERT_TRUE(list) << "nothing has the focus";
+    EXPECT_EQ(ClassOf(list), WC_LISTVIEWW) << "the first tab stop has the first focus";
+    PostMessageW(list, WM_KEYDOWN, VK_TAB, 1);
+    const HWND next = FocusOf(main, list);
+    ASSERT_TRUE(next);
+    EXPECT_EQ(ClassOf(next), WC_COMBOBOXW);
+    // The function list takes no Enter or Esc of its own: they are the dialog's IDOK and IDCANCEL.
+    PostMessageW(list, WM_KEYDOWN, key, 1);
+    EXPECT_EQ(program.Wait(), 0u);
+  }
+}
+
 TEST_F(VelmoraProgram, SavesAPictureOfItsMainWindowAndSaysWhatItFound) {
   const auto folder = BuildFolder() / L"screenshots";
   std::filesystem::create_directories(folder);

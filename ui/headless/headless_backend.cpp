@@ -137,6 +137,7 @@ struct Script {
   std::deque<int> menu_answers;
   std::vector<headless::ShownMenu> menus;
   std::function<bool()> idle;
+  std::vector<headless::CursorChange> cursor_changes;
 };
 
 Script& Recorded() {
@@ -189,6 +190,8 @@ class HeadlessBackend : public Backend {
     return id;
   }
 
+  void WaitCursorChanged(bool shown) override { Recorded().cursor_changes.push_back({shown, platform::os::now_ms()}); }
+
   bool WaitForEvents(std::optional<std::uint64_t> deadline) override {
     std::uint64_t now = platform::os::now_ms();
     if (deadline && platform::os::virtual_clock()) {
@@ -233,6 +236,7 @@ const std::vector<FileDialogRequest>& FileDialogs() { return Recorded().file_dia
 void AnswerMenu(int id) { Recorded().menu_answers.push_back(id); }
 const std::vector<ShownMenu>& Menus() { return Recorded().menus; }
 void WhenIdle(std::function<bool()> handler) { Recorded().idle = std::move(handler); }
+const std::vector<CursorChange>& WaitCursorChanges() { return Recorded().cursor_changes; }
 
 void RunFor(std::uint64_t ms) {
   std::uint64_t end = platform::os::now_ms() + ms;
@@ -256,6 +260,7 @@ void Reset() {
   s.menu_answers.clear();
   s.menus.clear();
   s.idle = nullptr;
+  s.cursor_changes.clear();
 }
 
 void DoubleClick(Window& window, Point client) { window.LButtonDblClk(client); }

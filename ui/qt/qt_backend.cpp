@@ -27,10 +27,12 @@
 
 #include "platform/os.h"
 #include "group_box.h"
+#include "layer_input.h"
 #include "qt_canvas.h"
 #include "ui/backend.h"
 #include "ui/controls.h"
 #include "ui/dialog.h"
+#include "ui/dialog_manager.h"
 
 namespace ui::qt {
 
@@ -38,25 +40,35 @@ namespace {
 
 QString Q(const std::wstring& text) { return QString::fromStdWString(text); }
 
-int VirtualKey(int qt_key) {
-  switch (qt_key) {
-    case Qt::Key_Return: case Qt::Key_Enter: return VK_RETURN;
-    case Qt::Key_Escape: return VK_ESCAPE;
-    case Qt::Key_F4: return VK_F4;
-    case Qt::Key_F5: return VK_F5;
-    case Qt::Key_PageUp: return VK_PRIOR;
-    case Qt::Key_PageDown: return VK_NEXT;
-    case Qt::Key_Home: return VK_HOME;
-    case Qt::Key_End: return VK_END;
-    case Qt::Key_Left: return VK_LEFT;
-    case Qt::Key_Up: return VK_UP;
-    case Qt::Key_Right: return VK_RIGHT;
-    case Qt::Key_Down: return VK_DOWN;
-    default: return 0;
-  }
+std::map<Window::Handle, int> g_paint_counts;
+
+// The dotted rectangle that marks the focused control, just inside `r`.
+void DrawFocusRect(QWidget& widget, const QRect& r) {
+  QPainter painter(&widget);
+  painter.setPen(QPen(widget.palette().color(QPalette::WindowText), 1, Qt::DotLine));
+  painter.drawRect(r.adjusted(0, 0, -1, -1));
 }
 
-std::map<Window::Handle, int> g_paint_counts;
+// What a top-level window's frame shows, from its styles.
+Qt::WindowFlags WindowFlagsOf(const Frame& frame) {
+  Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint;
+  if (frame.caption) flags |= Qt::WindowTitleHint;
+  if (frame.system_menu) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+  if (frame.minimize_box) flags |= Qt::WindowMinimizeButtonHint;
+  if (frame.maximize_box) flags |= Qt::WindowMaximizeButtonHint;
+  return flags;
+}
+
+QMessageBox::Icon QtIcon(MessageBoxIcon icon) {
+  switch (icon) {
+    case MessageBoxIcon::Error: return QMessageBox::Critical;
+    case MessageBoxIcon::Question: return QMessageBox::Question;
+    case MessageBoxIcon::Warning: return QMessageBox::Warning;
+    case MessageBoxIcon::Information: return QMessageBox::Information;
+    case MessageBoxIcon::None: break;
+  }
+  return QMessageBox::NoIcon;
+}
 
 // A window whose look comes from its handlers: dialogs, plain windows,
 // static text, pictures and owner-drawn buttons. Qt repaints a widget
@@ -73,19 +85,24 @@ class CanvasWidget : public QWidget {
     QPainter painter(this);
     drawing_.Play(painter);
   }
+  // The dialog layer decides what a double click is (the system's time and
+  // area): Qt's double-click event is the second press, whatever Qt decided.
   void mousePressEvent(QMouseEvent* e) override {
-    if (e->button() == Qt::LeftButton && !dynamic_cast<Button*>(&window_))
-      window_.LButtonDown({e->position().toPoint().x(), e->position().toPoint().y()});
-  }
-  void mouseReleaseEvent(QMouseEvent* e) override {
-    if (auto* button = dynamic_cast<Button*>(&window_); button && e->button() == Qt::LeftButton) button->UserClick();
-  }
-  void mouseDoubleClickEvent(QMouseEvent* e) override {
-    QPoint p = e->position().toPoint();
+    if (e->button() != Qt::LeftButton) return;
+    const QPoint p = e->position().toPoint();
     // Static controls pass mouse input on to the dialog, as plain statics do.
     Window* target = dynamic_cast<Static*>(&window_) && window_.GetParent() ? window_.GetParent() : &window_;
-    QPoint in_target = target == &window_ ? p : mapToParent(p);
-    target->LButtonDblClk({in_target.x(), in_target.y()});
+    const QPoint screen = e->globalPosition().toPoint();
+    if (IsDoubleClickPress(*target, {screen.x(), screen.y()}, platform::os::now_ms())) {
+      const QPoint in_target = target == &window_ ? p : mapToParent(p);
+      target->LButtonDblClk({in_target.x(), in_target.y()});
+    } else if (!dynamic_cast<Button*>(&window_)) {
+      window_.LButtonDown({p.x(), p.y()});
+    }
+  }
+  void mouseDoubleClickEvent(QMouseEvent* e) override { mousePressEvent(e); }
+  void mouseReleaseEvent(QMouseEvent* e) override {
+    if (auto* button = dynamic_cast<Button*>(&window_); button && e->button() == Qt::LeftButton) button->UserClick();
   }
   // The window system minimises and restores top-level windows on its own; the window follows.
   void changeEvent(QEvent* e) override {
@@ -94,9 +111,10 @@ class CanvasWidget : public QWidget {
     QWidget::changeEvent(e);
   }
   void contextMenuEvent(QContextMenuEvent* e) override { window_.ContextMenu({e->globalPos().x(), e->globalPos().y()}); }
-  void keyPressEvent(QKeyEvent* e) override {
-    if (int vk = VirtualKey(e->key())) PressKey(window_, vk);
-    else QWidget::keyPressEvent(e);
+  // The close box, the system menu and the window manager ask; the dialog layer decides.
+  void closeEvent(QCloseEvent* e) override {
+    e->ignore();
+    if (isWindow()) RequestClose(window_);
   }
 
  private:
@@ -129,6 +147,7 @@ class NotifyingSlider : public QSlider {
  protected:
   void paintEvent(QPaintEvent* e) override {
     QSlider::paintEvent(e);
+    if (hasFocus()) DrawFocusRect(*this, rect());
     slider_.NotifyDrawn();
   }
   void mouseReleaseEvent(QMouseEvent* e) override {
@@ -147,6 +166,23 @@ class NotifyingSlider : public QSlider {
 
  private:
   Slider& slider_;
+};
+
+// List view whose focused row shows the dotted focus rectangle, as a focused list view's does.
+class FocusedRowList : public QTreeWidget {
+ public:
+  using QTreeWidget::QTreeWidget;
+
+ protected:
+  void paintEvent(QPaintEvent* e) override {
+    QTreeWidget::paintEvent(e);
+    if (!hasFocus()) return;
+    const QList<QTreeWidgetItem*> selected = selectedItems();
+    QTreeWidgetItem* row = selected.isEmpty() ? currentItem() : selected.first();
+    if (!row) return;
+    const QRect r = visualItemRect(row);
+    DrawFocusRect(*viewport(), QRect(0, r.top(), viewport()->width(), r.height()));
+  }
 };
 
 // Where a file dialog starts: the initial folder in Windows form (".\" is
@@ -206,6 +242,7 @@ class QtBackend : public Backend {
     g_paint_counts.erase(w.GetHandle());
     auto it = widgets_.find(w.GetHandle());
     if (it == widgets_.end()) return;
+    by_widget_.erase(it->second);
     delete it->second;
     widgets_.erase(it);
   }
@@ -244,8 +281,9 @@ class QtBackend : public Backend {
   int MessageBox(Window* owner, const MessageBoxRequest& r) override {
     ShowChanges();
     bool yes_no = (r.type & MB_YESNO) == MB_YESNO;
-    auto answer = QMessageBox::information(owner ? Find(*owner) : nullptr, Q(r.caption), Q(r.text),
-                                           yes_no ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok);
+    QMessageBox box(QtIcon(IconOf(r.type)), Q(r.caption), Q(r.text),
+                    yes_no ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok, owner ? Find(*owner) : nullptr);
+    const int answer = box.exec();
     return answer == QMessageBox::Yes ? IDYES : answer == QMessageBox::No ? IDNO : IDOK;
   }
 
@@ -307,6 +345,14 @@ class QtBackend : public Backend {
     if (auto* dispatcher = QAbstractEventDispatcher::instance(qApp->thread())) dispatcher->wakeUp();
   }
 
+  // The layer window a widget (or a part of one, inside the same window) shows.
+  Window* WindowOfWidget(const QObject* object) const {
+    for (auto* widget = qobject_cast<const QWidget*>(object); widget;
+         widget = widget->isWindow() ? nullptr : widget->parentWidget())
+      if (auto it = by_widget_.find(widget); it != by_widget_.end()) return it->second;
+    return nullptr;
+  }
+
   QWidget* Find(const Window& w) {
     auto it = widgets_.find(w.GetHandle());
     return it == widgets_.end() ? nullptr : it->second;
@@ -340,8 +386,9 @@ class QtBackend : public Backend {
   void Materialize(Window& w) {
     const Window* parent = ChildParent(w);
     QWidget* widget = Make(w, parent ? Find(*parent) : nullptr);
-    if (!parent) widget->setWindowFlag(Qt::Window);
+    if (!parent) widget->setWindowFlags(WindowFlagsOf(FrameOf(w)));
     widgets_[w.GetHandle()] = widget;
+    by_widget_[widget] = &w;
     if (parent) StackInOrder(*parent, w, *widget);
     Sync(w);
     for (Window* child : w.Children())
@@ -402,7 +449,7 @@ class QtBackend : public Backend {
         return new NotifyingSlider(slider, parent);
       }
       case ControlKind::ListView: {
-        auto* t = new QTreeWidget(parent);
+        auto* t = new FocusedRowList(parent);
         t->setRootIsDecorated(false);
         auto& list = static_cast<ListView&>(w);
         QObject::connect(t, &QTreeWidget::itemClicked, [t, &list](QTreeWidgetItem* item) {
@@ -432,6 +479,8 @@ class QtBackend : public Backend {
     int height = r.Height();
     // A drop-down list's template height includes its open list; closed it is one line.
     if (qobject_cast<QComboBox*>(widget)) height = std::min(height, widget->sizeHint().height());
+    // Without a sizing border the user cannot resize the window (nor maximise it).
+    if (widget->isWindow() && !FrameOf(w).sizing_border) widget->setFixedSize(std::max(1, r.Width()), std::max(1, height));
     widget->setGeometry(r.left, r.top, std::max(1, r.Width()), std::max(1, height));
     widget->setEnabled(w.IsWindowEnabled());
     // Setting even an equal font makes Qt resolve it again for the widget and its children.
@@ -442,6 +491,8 @@ class QtBackend : public Backend {
       bool wraps = qobject_cast<QPushButton*>(widget) && (w.GetStyle() & style::BS_MULTILINE);
       b->setText(wraps ? BrokenAtBlanks(text, b->font(), ButtonTextRoom(*b)) : text);
       b->setChecked(static_cast<Button&>(w).GetCheck() != 0);
+      if (auto* push = qobject_cast<QPushButton*>(widget))
+        push->setDefault((w.GetStyle() & style::BS_TYPEMASK) == style::BS_DEFPUSHBUTTON);
     } else if (auto* g = qobject_cast<QGroupBox*>(widget)) {
       g->setTitle(text);
     } else if (auto* e = qobject_cast<QLineEdit*>(widget)) {
@@ -480,7 +531,9 @@ class QtBackend : public Backend {
     if (widget->isWindow()) SyncTopLevel(w, *widget);
     if (w.IsShown() != widget->isVisibleTo(widget->parentWidget() ? widget->parentWidget() : widget))
       widget->setVisible(w.IsShown());
-    if (w.HasFocus()) widget->setFocus();
+    // The focus rectangle shows wherever the focus goes, as with keyboard cues
+    // on; an edit keeps its text unselected, as a focus set by the program leaves it.
+    if (w.HasFocus()) widget->setFocus(qobject_cast<QLineEdit*>(widget) ? Qt::OtherFocusReason : Qt::TabFocusReason);
   }
 
   void SyncTopLevel(Window& w, QWidget& widget) {
@@ -544,6 +597,7 @@ class QtBackend : public Backend {
   }
 
   std::map<Window::Handle, QWidget*> widgets_;
+  std::map<const QObject*, Window*> by_widget_;
   std::map<Window::Handle, Window*> windows_;
   std::set<Window::Handle> pending_;  // windows whose widgets are behind
   bool flush_scheduled_ = false;
@@ -560,6 +614,7 @@ void Install(int& argc, char** argv) {
   auto backend = std::make_unique<QtBackend>();
   g_backend = backend.get();
   UseBackend(std::move(backend));
+  qApp->installEventFilter(new LayerInput([](QObject* o) { return g_backend->WindowOfWidget(o); }));
 }
 
 QWidget* WidgetOf(const Window& window) {

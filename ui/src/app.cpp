@@ -24,6 +24,16 @@ int MessageBox(Window* owner, const std::wstring& text, const std::wstring& capt
   return answer;
 }
 
+MessageBoxIcon IconOf(unsigned type) {
+  switch (type & MB_ICONMASK) {
+    case MB_ICONHAND: return MessageBoxIcon::Error;
+    case MB_ICONQUESTION: return MessageBoxIcon::Question;
+    case MB_ICONEXCLAMATION: return MessageBoxIcon::Warning;
+    case MB_ICONASTERISK: return MessageBoxIcon::Information;
+    default: return MessageBoxIcon::None;
+  }
+}
+
 std::optional<std::wstring> FileDialog(Window* owner, const FileDialogRequest& request) {
   std::optional<std::wstring> path;
   RunOnGuiThread([&] { path = CurrentBackend().FileDialog(owner, request); });
@@ -60,19 +70,5 @@ void EndWaitCursor() {
 }
 
 bool WaitCursorShown() { return g_wait_cursor.load() > 0; }
-
-bool PressKey(Window& focus, int vk) {
-  Window* top = &focus;
-  for (Window* w = &focus; w; w = w->GetParent()) {
-    if (w->KeyDown(vk)) return true;
-    top = w;
-    if (!(w->GetStyle() & style::WS_CHILD)) break;
-  }
-  if (vk != VK_RETURN && vk != VK_ESCAPE) return false;
-  auto* dialog = dynamic_cast<Dialog*>(top);
-  if (!dialog) return false;
-  dialog->Command(vk == VK_RETURN ? IDOK : IDCANCEL, BN_CLICKED);
-  return true;
-}
 
 }  // namespace ui

@@ -4,6 +4,7 @@
 
 #include "ui/app.h"
 #include "ui/backend.h"
+#include "ui/dialog_manager.h"
 #include "ui/resources.h"
 
 namespace ui {
@@ -62,9 +63,12 @@ bool Dialog::Build(Window* parent) {
       else if (picture)
         picture->SetBitmap(LoadBitmapResource(*c.image_id));
     }
+    if (!def_id_ && c.kind == ControlKind::Button && (c.style & style::BS_TYPEMASK) == style::BS_DEFPUSHBUTTON)
+      def_id_ = c.id;
     owned_.push_back(std::move(control));
   }
-  OnInitDialog();
+  // A top-level dialog whose initialisation asks for it gets the default focus.
+  if (OnInitDialog() && !(GetStyle() & style::WS_CHILD)) FocusFirstTabItem(*this);
   if (t->style & style::WS_VISIBLE) ShowWindow(true);
   return true;
 }

@@ -64,9 +64,13 @@ bool RunTasks() {
   }
 }
 
-bool RunPosted() {
+// `stop` says when the loop's caller is done: a modal loop whose dialog has
+// ended dispatches nothing more, as Windows' ends after the message that ended it.
+using Stop = std::function<bool()>;
+
+bool RunPosted(const Stop& stop) {
   bool did = false;
-  for (;;) {
+  while (!stop()) {
     Posted p;
     {
       std::lock_guard lock(S().mutex);
@@ -77,10 +81,11 @@ bool RunPosted() {
     if (Window* w = detail::Find(p.handle)) w->WindowProc(p.msg, p.wparam, p.lparam);
     did = true;
   }
+  return did;
 }
 
 // Each due timer fires once per pass, earliest first.
-bool RunTimers(std::vector<std::pair<Window::Handle, int>>& fired) {
+bool RunTimers(std::vector<std::pair<Window::Handle, int>>& fired, const Stop& stop) {
   std::uint64_t now = platform::os::now_ms();
   std::vector<Timer> due;
   for (const Timer& t : S().timers)
@@ -88,6 +93,7 @@ bool RunTimers(std::vector<std::pair<Window::Handle, int>>& fired) {
       due.push_back(t);
   std::sort(due.begin(), due.end(), [](const Timer& a, const Timer& b) { return a.due < b.due; });
   for (const Timer& t : due) {
+    if (stop()) break;
     auto it = std::find_if(S().timers.begin(), S().timers.end(),
                            [&](const Timer& x) { return x.handle == t.handle && x.id == t.id; });
     if (it == S().timers.end() || it->due > now) continue;  // killed or restarted meanwhile
@@ -228,23 +234,31 @@ void RunOnGuiThread(const std::function<void()>& task) {
   done.get();
 }
 
-void PumpMessages() {
+namespace {
+
+void Pump(const Stop& stop) {
   std::vector<std::pair<Window::Handle, int>> fired;
-  for (;;) {
+  while (!stop()) {
     bool did = RunTasks();
     did |= detail::DeliverNotices();
-    did |= RunPosted();
+    did |= RunPosted(stop);
     if (did) continue;
-    if (RunTimers(fired)) continue;
+    if (RunTimers(fired, stop)) continue;
     if (RunPaints()) continue;
-    CurrentBackend().ShowChanges();
-    return;
+    break;
   }
+  CurrentBackend().ShowChanges();
+}
+
+}  // namespace
+
+void PumpMessages() {
+  Pump([] { return false; });
 }
 
 void RunUntil(const std::function<bool()>& done) {
   while (!done()) {
-    PumpMessages();
+    Pump(done);
     if (done()) return;
     {
       std::lock_guard lock(S().mutex);

@@ -28,6 +28,8 @@ std::optional<std::uint64_t> NextTimerDue();
 
 Window::Handle FocusHandle();
 void SetFocusHandle(Window::Handle handle);
+// The dialog manager's part of a focus change (dialog_manager.cpp).
+void FollowFocus(Window* before, Window& now);
 
 // From another thread: runs `task` on the GUI thread and returns true; on the
 // GUI thread returns false so the caller goes on itself.

@@ -174,9 +174,11 @@ void Window::SetFont(const Font& font, bool redraw) {
 
 void Window::SetFocus() {
   if (detail::OffGuiThread([this] { SetFocus(); })) return;
-  if (HasFocus()) return;
+  if (HasFocus() || !IsWindow()) return;
+  Window* before = detail::Find(detail::FocusHandle());
   detail::SetFocusHandle(handle_);
   Changed();
+  detail::FollowFocus(before, *this);
 }
 
 bool Window::HasFocus() const { return handle_ && detail::FocusHandle() == handle_; }

@@ -175,4 +175,29 @@ TEST_F(MessageLoop, APaintMayDestroyWindowsWaitingForTheirOwnPaint) {
   for (const auto& child : parent.children) EXPECT_FALSE(child->NeedsPaint());
 }
 
+// A modal dialog closed while a transfer's timer is due with it: the timer
+// would show its completion box.
+class ClosedWhileBusy : public Dialog {
+ public:
+  ClosedWhileBusy() : Dialog(ui_test::IDD_ALL_CONTROLS) {}
+
+ protected:
+  bool OnInitDialog() override {
+    SetTimer(1, 100);
+    SetTimer(2, 100);
+    return true;
+  }
+  void OnTimer(int id) override {
+    if (id == 1) SendMessage(WM_CLOSE);
+    else MessageBox(L"Reading the touch information is complete.");
+  }
+};
+
+TEST_F(MessageLoop, AModalLoopDispatchesNothingAfterItsDialogEnds) {
+  ClosedWhileBusy busy;
+  EXPECT_EQ(busy.DoModal(), IDCANCEL);
+  EXPECT_TRUE(headless::MessageBoxes().empty()) << "a box came after the dialog had ended";
+  EXPECT_FALSE(busy.IsWindow());
+}
+
 }  // namespace

@@ -20,7 +20,10 @@ namespace {
 
 using namespace ui;
 
-enum Ids { IDD_ALL_CONTROLS = 500, IDC_TEXT, IDC_CHECK = 505, IDC_RADIO_A, IDC_RADIO_B, IDC_SLIDER = 511 };
+enum Ids {
+  IDD_ALL_CONTROLS = 500, IDC_TEXT, IDC_PUSH = 503, IDC_CHECK = 505, IDC_RADIO_A, IDC_RADIO_B, IDC_SLIDER = 511,
+  IDC_LIST = 513
+};
 
 // Keeps the slider on its stored value and the radios disabled and enabled
 // again in every paint, and stores what the user leaves on the slider.
@@ -157,6 +160,27 @@ TEST_F(QtInput, AButtonHeldDownThroughARefreshStillClicks) {
   EXPECT_EQ(page.notes, (std::vector<std::string>{"command " + std::to_string(IDC_RADIO_B) + " 0"}));
   EXPECT_EQ(page.Item<Button>(IDC_RADIO_B).GetCheck(), 1);
   EXPECT_GT(refreshes, 1) << "the page refreshed while the button was down";
+}
+
+TEST_F(QtInput, FocusedSlidersAndListsShowTheFocusRectangle) {
+  QWidget* top = qt::WidgetOf(page);
+  top->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(top));
+  auto& list = page.Item<ListView>(IDC_LIST);
+  list.InsertColumn(0, L"Row", 80);
+  list.InsertItem(0, L"first");
+  list.SetItemState(0, ListView::kSelected, ListView::kSelected);
+  for (int id : {IDC_SLIDER, IDC_LIST}) {
+    SCOPED_TRACE(id);
+    Window& control = *page.GetDlgItem(id);
+    page.GetDlgItem(IDC_PUSH)->SetFocus();
+    Settle();
+    const QImage unfocused = qt::WidgetOf(control)->grab().toImage();
+    control.SetFocus();
+    Settle();
+    ASSERT_TRUE(qt::WidgetOf(control)->hasFocus());
+    EXPECT_NE(qt::WidgetOf(control)->grab().toImage(), unfocused);
+  }
 }
 
 }  // namespace

@@ -9,7 +9,7 @@ namespace ui::win32 {
 int ShowMessageBox(HWND owner, const MessageBoxRequest& request) {
   const bool yes_no = (request.type & MB_YESNO) == MB_YESNO;
   const int answer = MessageBoxW(owner, request.text.c_str(), request.caption.c_str(),
-                                 (yes_no ? MB_YESNO : MB_OK) | MB_ICONINFORMATION);
+                                 (yes_no ? MB_YESNO : MB_OK) | (request.type & MB_ICONMASK));
   return answer == IDYES ? IDYES : answer == IDNO ? IDNO : IDOK;
 }
 

@@ -197,6 +197,14 @@ void SyncList(ListView& list, HWND hwnd, ImageLists& image_lists) {
   SyncRows(list, hwnd, images);
 }
 
+// The dialog manager moves the default push button with the focus; the native button draws it.
+void SyncDefaultPushButton(const Button& button, HWND hwnd) {
+  const DWORD want = button.GetStyle() & BS_TYPEMASK;
+  const DWORD now = static_cast<DWORD>(GetWindowLongW(hwnd, GWL_STYLE)) & BS_TYPEMASK;
+  if (want != now && (want == BS_PUSHBUTTON || want == BS_DEFPUSHBUTTON) && (now == BS_PUSHBUTTON || now == BS_DEFPUSHBUTTON))
+    SendMessageW(hwnd, BM_SETSTYLE, want, TRUE);
+}
+
 }  // namespace
 
 NativeClass NativeClassOf(const Window& window) {
@@ -259,6 +267,7 @@ void SyncControlState(Control& control, HWND hwnd, ImageLists& images) {
       SetText(hwnd, button.GetWindowText());
       if (!button.IsOwnerDrawn() && SendMessageW(hwnd, BM_GETCHECK, 0, 0) != button.GetCheck())
         SendMessageW(hwnd, BM_SETCHECK, static_cast<WPARAM>(button.GetCheck()), 0);
+      SyncDefaultPushButton(button, hwnd);
       return;
     }
     case ControlKind::Edit: SyncEdit(static_cast<Edit&>(control), hwnd); return;

@@ -24,10 +24,10 @@ constexpr UINT kLayerWork = WM_APP + 2;     // posted by Wake() while a system m
 constexpr UINT_PTR kModalPumpTimer = 1;    // the layer's timers, while a system modal loop runs
 constexpr UINT kModalPumpPeriodMs = 20;
 
-// The keys the layer's windows see before the controls do.
+// The keys the layer's windows and its dialog manager see before the controls do.
 bool LayerKey(WPARAM vk) {
   switch (vk) {
-    case VK_RETURN: case VK_ESCAPE: case VK_PRIOR: case VK_NEXT: case VK_END: case VK_HOME:
+    case VK_TAB: case VK_RETURN: case VK_ESCAPE: case VK_PRIOR: case VK_NEXT: case VK_END: case VK_HOME:
     case VK_LEFT: case VK_UP: case VK_RIGHT: case VK_DOWN: case VK_F4: case VK_F5: return true;
     default: return false;
   }
@@ -163,8 +163,8 @@ class Win32Backend : public Backend {
     if (system_modal_depth_ > 0) PumpMessages();
   }
 
-  // Keys first go to the layer's windows, as before translation on Windows;
-  // what they leave goes to the dialog navigation (Tab, arrows) and the controls.
+  // Keys first go to the layer's windows and its dialog manager (Tab, arrows,
+  // Enter, Esc), as before translation on Windows; what they leave goes to the controls.
   void ProcessEvents() {
     MSG msg;
     while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
@@ -244,7 +244,7 @@ class Win32Backend : public Backend {
       const LRESULT code = SendMessageW(msg.hwnd, WM_GETDLGCODE, msg.wParam, reinterpret_cast<LPARAM>(&copy));
       if (code & (DLGC_WANTALLKEYS | DLGC_WANTMESSAGE)) return false;
     }
-    const bool handled = PressKey(*target, static_cast<int>(msg.wParam));
+    const bool handled = PressKey(*target, static_cast<int>(msg.wParam), GetKeyState(VK_SHIFT) < 0 ? unsigned{kShift} : 0u);
     // Enter and Esc are the layer's alone: it decided what they do.
     return handled || enter_or_escape;
   }

@@ -50,6 +50,25 @@ TEST_P(DoubleClickDesktopTest, TheTestSquareChangesColourOnEachDoubleClickInside
   EXPECT_EQ(ColourAt(square), ScreenColour(CDrawArea::kBlue));
 }
 
+TEST_P(DoubleClickDesktopTest, TheSystemDoubleClickTimeDecidesWhatIsADoubleClick) {
+  const auto& square = *page().GetDlgItem(IDC_TEST_SQUARE);
+  const QPoint middle = WidgetFor(square)->rect().center();
+  struct Case {
+    std::uint32_t speed_ms, apart_ms;
+    bool toggles;
+  };
+  for (const Case& c : {Case{200, 390, false}, Case{200, 150, true}, Case{1000, 600, true}, Case{1000, 1000, false}}) {
+    SCOPED_TRACE(std::to_string(c.apart_ms) + " ms apart at " + std::to_string(c.speed_ms));
+    ASSERT_TRUE(platform::display::set_double_click_time(c.speed_ms));
+    RunFor(2000);  // no press left to pair with
+    const unsigned before = ColourAt(square);
+    Click(square, middle);
+    RunFor(c.apart_ms);
+    Click(square, middle);
+    EXPECT_EQ(ColourAt(square) != before, c.toggles);
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Families, DoubleClickDesktopTest, ::testing::Values(Family::Pct, Family::Resistive), FamilyName);
 
 }  // namespace

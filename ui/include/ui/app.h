@@ -1,5 +1,5 @@
 // Process-wide services of the dialog layer: the backend, the message loop,
-// message boxes, file dialogs, context menus, the wait cursor and keys.
+// message boxes, file dialogs, context menus and the wait cursor.
 #pragma once
 #include <functional>
 #include <memory>
@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "ui/dialog_manager.h"
 #include "ui/geometry.h"
 #include "ui/image.h"
 
@@ -38,7 +39,15 @@ void PostQuitMessage(int code);
 void SetAppName(std::wstring name);
 const std::wstring& AppName();
 
-enum MessageBoxType : unsigned { MB_OK = 0x0, MB_YESNO = 0x4 };
+enum MessageBoxType : unsigned {
+  MB_OK = 0x0, MB_YESNO = 0x4,
+  MB_ICONHAND = 0x10, MB_ICONQUESTION = 0x20, MB_ICONEXCLAMATION = 0x30, MB_ICONASTERISK = 0x40,
+  MB_ICONERROR = MB_ICONHAND, MB_ICONWARNING = MB_ICONEXCLAMATION, MB_ICONINFORMATION = MB_ICONASTERISK,
+  MB_ICONMASK = 0xF0,
+};
+// The icon a message box shows, from its MB_ICON* flags; a box without one shows none.
+enum class MessageBoxIcon { None, Error, Question, Warning, Information };
+MessageBoxIcon IconOf(unsigned type);
 struct MessageBoxRequest {
   std::wstring text;
   std::wstring caption;
@@ -76,11 +85,15 @@ int TrackPopupMenu(const std::vector<MenuItem>& items, Point screen, Window& own
 void BeginWaitCursor();
 void EndWaitCursor();
 bool WaitCursorShown();
-
-// A key pressed with `focus` focused: each window from it up to its top-level
-// window sees OnKeyDown first; unless one handles it, Enter and Esc become
-// IDOK and IDCANCEL of the nearest top-level dialog. True when a window
-// handled it or it became a dialog's command.
-bool PressKey(Window& focus, int vk);
+// The wait cursor for as long as it lives: around a long call on the GUI
+// thread, which leaves the window unanswered meanwhile. Input made then is
+// not lost: it runs afterwards, in order, as Windows delivers it.
+class WaitCursor {
+ public:
+  WaitCursor() { BeginWaitCursor(); }
+  ~WaitCursor() { EndWaitCursor(); }
+  WaitCursor(const WaitCursor&) = delete;
+  WaitCursor& operator=(const WaitCursor&) = delete;
+};
 
 }  // namespace ui

@@ -30,6 +30,14 @@ class Dialog : public Window {
   bool SubclassDlgItem(int id, Control& control);
   // OK box (or Yes/No) with the program's name as caption.
   int MessageBox(const std::wstring& text, unsigned type = 0);
+  // The default push button's id (DM_GETDEFID): the template's BS_DEFPUSHBUTTON,
+  // or 0. The focused push button is the default while it has the focus.
+  int GetDefID() const;
+  void SetDefID(int id);
+  // The control inside it that last had the focus (nullptr: none yet), which
+  // the focus goes back to when the dialog is given it.
+  Window* LastFocus() const;
+  void RememberFocus(const Window& control) { last_focus_ = control.GetHandle(); }
 
   // Pixels of a rectangle in this dialog's dialog units.
   Rect MapDialogRect(const Rect& dialog_units) const;
@@ -49,6 +57,8 @@ class Dialog : public Window {
   bool modal_ = false;
   bool ended_ = false;
   int result_ = 0;
+  int def_id_ = 0;
+  Handle last_focus_ = 0;
   FontMetrics units_;
   std::string error_;
   std::vector<std::unique_ptr<Control>> owned_;

@@ -51,6 +51,13 @@ struct ShownMenu {
 };
 const std::vector<ShownMenu>& Menus();
 
+// The wait cursor as the screen showed it: each change, with its platform clock time.
+struct CursorChange {
+  bool wait = false;
+  std::uint64_t at_ms = 0;
+};
+const std::vector<CursorChange>& WaitCursorChanges();
+
 // Called when a loop waits with no timer pending (a modal dialog, say); it
 // drives the dialog and returns true, or false to give up waiting.
 void WhenIdle(std::function<bool()> handler);

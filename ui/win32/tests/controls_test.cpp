@@ -223,6 +223,31 @@ TEST_F(Win32Test, EnterAndEscapeAreTheDialogsAndOtherKeysGoToThePageFirst) {
   EXPECT_TRUE(page.GetDlgItem(IDC_PASSWORD)->HasFocus());
 }
 
+TEST_F(Win32Test, TheDialogManagersKeysAndCloseAreTheLayers) {
+  // Enter on a focused push button presses it; the button is the default one meanwhile.
+  page.Item<ui::Button>(IDC_PUSH).SetFocus();
+  Settle();
+  EXPECT_EQ(GetWindowLongW(Native(IDC_PUSH), GWL_STYLE) & BS_TYPEMASK, BS_DEFPUSHBUTTON);
+  EXPECT_EQ(GetWindowLongW(Native(IDOK), GWL_STYLE) & BS_TYPEMASK, BS_PUSHBUTTON);
+  Key(Native(IDC_PUSH), VK_RETURN);
+  EXPECT_EQ(page.Take(), (std::vector<std::string>{"command 503 0"}));
+  // A radio group is one tab stop; the arrows choose in it.
+  page.Item<ui::Button>(IDC_CHECK).SetFocus();
+  Settle();
+  Key(Native(IDC_CHECK), VK_TAB);
+  EXPECT_EQ(GetFocus(), Native(IDC_RADIO_A));
+  Key(Native(IDC_RADIO_A), VK_RIGHT);
+  EXPECT_EQ(GetFocus(), Native(IDC_RADIO_B));
+  EXPECT_EQ(SendMessageW(Native(IDC_RADIO_B), BM_GETCHECK, 0, 0), BST_CHECKED);
+  Key(Native(IDC_RADIO_B), VK_TAB);
+  EXPECT_EQ(GetFocus(), Native(IDC_EDIT));
+  EXPECT_EQ(page.Take(), (std::vector<std::string>{"command 507 0"}));
+  // The system menu's Close is the dialog's cancel.
+  SendMessageW(Native(), WM_SYSCOMMAND, SC_CLOSE, 0);
+  Settle();
+  EXPECT_EQ(page.Take(), (std::vector<std::string>{"cancel"}));
+}
+
 TEST_F(Win32Test, StateSetByTheProgramReachesTheNativeWindow) {
   auto& progress = page.Item<ui::ProgressBar>(IDC_PROGRESS);
   progress.SetRange(0, 73);

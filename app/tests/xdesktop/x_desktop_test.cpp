@@ -1,0 +1,188 @@
+// The settings program as a person uses it on a desktop: the real program
+// on an X display with a window manager, driven by real key presses and
+// clicks, its effect read from the simulated machine and the process.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "sim/hardware.h"
+#include "velmora_test/machine_test.h"
+#include "x_desktop.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr auto kStartLimit = 60s;  // the first choice of a controller reads its flash, up to 11 s
+constexpr auto kEndLimit = 30s;
+constexpr char kTitle[] = "Velmora Touch Utility";
+constexpr char kShutdownNotice[] = "msg=042E";  // ServicePackStartChkDevChg to the service's window
+
+class XDesktopTest : public velmora_test::MachineTest {
+ protected:
+  // The demo machine's service window and displays, with no controller (each
+  // test plugs its own) and the program's key, where each list rebuild leaves its title.
+  nlohmann::json profile() const override {
+    nlohmann::json p = velmora_test::builtin_profile("demo");
+    p["devices"] = nlohmann::json::array();
+    p["registry"].push_back({{"key", "SOFTWARE\\Velmora"}});
+    return p;
+  }
+  static void SetUpTestSuite() {
+    if (auto missing = x_desktop::MissingTool()) return;
+    desktop_ = new x_desktop::Desktop;
+  }
+  static void TearDownTestSuite() {
+    delete desktop_;
+    desktop_ = nullptr;
+  }
+  void SetUp() override {
+    if (auto missing = x_desktop::MissingTool()) GTEST_SKIP() << "no X desktop: " << *missing;
+    ASSERT_FALSE(desktop_->Failed()) << *desktop_->Failed();
+    MachineTest::SetUp();
+  }
+
+  // The program started with `controller` plugged and chosen; its main window, framed.
+  std::string StartProgram() {
+    program_ = desktop_->Start((velmora_test::bin_dir() / "Velmora").string(),
+                               {"VELMORA_MACHINE=" + machine_dir().string(), "VELMORA_CLOCK=real"});
+    EXPECT_TRUE(program_->Started());
+    const std::string window = desktop_->WaitForWindow(program_->Pid(), kTitle, kStartLimit);
+    EXPECT_FALSE(window.empty()) << "no main window";
+    // The first device list is shown (the function list rebuilt after the
+    // start-up's, the title stored again) and the program has gone idle, its
+    // pages painted: no exchange for half a second.
+    EXPECT_TRUE(x_desktop::PollUntil(
+        [&] {
+          const auto registry = events("registry");
+          return std::count_if(registry.begin(), registry.end(), [](const sim::Event& e) {
+                   return e.payload.find("ProgramPath") != std::string::npos;
+                 }) >= 2;
+        },
+        kStartLimit))
+        << "the first device list did not come";
+    std::size_t seen = 0;
+    auto quiet_since = std::chrono::steady_clock::now();
+    x_desktop::PollUntil(
+        [&] {
+          const std::size_t now = events().size();
+          if (now != seen) seen = now, quiet_since = std::chrono::steady_clock::now();
+          return std::chrono::steady_clock::now() - quiet_since >= 500ms;
+        },
+        kStartLimit);
+    if (!window.empty()) desktop_->Activate(window);
+    mark_events();
+    return window;
+  }
+  bool LogHas(const std::string& kind, const std::string& text) const {
+    const auto found = events(kind);
+    return std::any_of(found.begin(), found.end(),
+                       [&](const sim::Event& e) { return (e.target + " " + e.payload).find(text) != std::string::npos; });
+  }
+  // The program ended by itself, after the exchanges of its shutdown.
+  void ExpectShutDown() {
+    const auto code = program_->WaitForExit(kEndLimit);
+    ASSERT_TRUE(code.has_value()) << "the program still runs";
+    EXPECT_EQ(*code, 0);
+    EXPECT_TRUE(LogHas("message", kShutdownNotice)) << "no ServicePackStartChkDevChg at the end";
+  }
+
+  static x_desktop::Desktop* desktop_;
+  std::unique_ptr<x_desktop::Program> program_;
+};
+
+x_desktop::Desktop* XDesktopTest::desktop_ = nullptr;
+
+TEST_F(XDesktopTest, ClosingTheWindowSavesTheControllerEndsTheProgramAndTheNextStartOpensIt) {
+  // Plugged as a person plugs one: a controller the library rates ready.
+  const auto plugged = velmora_test::run_program("velmora-sim", {"plug", "pct"});
+  ASSERT_EQ(plugged.exit_code, 0) << plugged.err;
+  const std::string pct = plugged.out.substr(0, plugged.out.find('\n'));
+  struct Way {
+    const char* name;
+    std::function<void(const std::string& window)> close;
+  };
+  const Way ways[] = {
+      {"close box", [](const std::string& w) { EXPECT_TRUE(desktop_->ClickCloseBox(w)) << "no close box"; }},
+      {"Alt+F4", [](const std::string&) { desktop_->Keys({"alt+F4"}); }},
+      {"window manager", [](const std::string& w) { desktop_->CloseByWindowManager(w); }},
+  };
+  for (const Way& way : ways) {
+    SCOPED_TRACE(way.name);
+    const std::string window = StartProgram();
+    ASSERT_FALSE(window.empty());
+    way.close(window);
+    ExpectShutDown();
+    // The active controller is made permanent (WriteToFlash) before the service hears of the end.
+    std::int64_t notice = 0;
+    for (const auto& e : events("message"))
+      if (e.payload.find(kShutdownNotice) != std::string::npos) notice = e.seq;
+    const auto sent = events("set_feature");
+    EXPECT_TRUE(std::any_of(sent.begin(), sent.end(), [&](const sim::Event& e) { return e.target == pct && e.seq < notice; }))
+        << "nothing saved to the controller";
+  }
+}
+
+TEST_F(XDesktopTest, EnterOnTheFunctionListOrEscEndsTheProgram) {
+  plug(R"({"kind": "resistive", "bus": "usb"})"_json);
+  for (const char* key : {"Return", "Escape"}) {
+    SCOPED_TRACE(key);
+    ASSERT_FALSE(StartProgram().empty());
+    desktop_->Keys({key});  // the function list has the first focus
+    ExpectShutDown();
+  }
+}
+
+TEST_F(XDesktopTest, EnterOnAFocusedPushButtonPressesIt) {
+  plug(R"({"kind": "resistive", "bus": "usb"})"_json);
+  ASSERT_FALSE(StartProgram().empty());
+  // From the function list: the language selector, then the information page's buttons.
+  desktop_->Keys({"Tab", "Tab", "Tab", "Return"});
+  EXPECT_TRUE(x_desktop::PollUntil([&] { return LogHas("program", "calibwiz -D0 -9"); }, kEndLimit))
+      << "Enter on \"9 points calibration\" did not start the calibration";
+  EXPECT_FALSE(program_->WaitForExit(0ms).has_value()) << "Enter on a push button ended the program";
+  desktop_->Keys({"shift+Tab", "Return"});
+  EXPECT_TRUE(x_desktop::PollUntil([&] { return LogHas("program", "sketchprobe"); }, kEndLimit))
+      << "Enter on \"Drawing test\" did not start it";
+  EXPECT_FALSE(program_->WaitForExit(0ms).has_value());
+}
+
+TEST_F(XDesktopTest, ARadioGroupIsOneTabStopAndTheArrowsChooseInIt) {
+  const std::string panel = plug(R"({"kind": "resistive", "bus": "usb"})"_json);
+  const auto report_mode = [&] { return sim::hardware::record(panel)->at("controller").at("ram").at(51).get<int>(); };
+  const std::string window = StartProgram();
+  ASSERT_FALSE(window.empty());
+  // The function list's selected first row; the mouse page is the row below it.
+  const auto first = desktop_->SelectedRow(window);
+  ASSERT_TRUE(first) << "no selected row in the function list";
+  const auto [left, top, right, bottom] = *first;
+  desktop_->ClickIn(window, (left + right) / 2, bottom + (bottom - top) / 2 + 2);
+  ASSERT_EQ(report_mode(), 0) << "the panel starts in drawing mode";
+  // From the list: the language choice, "Auto", the HID group, "Map Device",
+  // then the report-mode group, whose checked radio is its one stop.
+  desktop_->Keys({"Tab", "Tab", "Tab", "Tab", "Tab", "Right"});
+  EXPECT_TRUE(x_desktop::PollUntil([&] { return report_mode() == 1; }, kEndLimit)) << "the arrow did not choose button mode";
+  // Out of the group and back: its stop is the radio now checked.
+  desktop_->Keys({"Tab", "shift+Tab", "Left"});
+  EXPECT_TRUE(x_desktop::PollUntil([&] { return report_mode() == 0; }, kEndLimit)) << "back in the group, not on its checked radio";
+  desktop_->Keys({"Escape"});
+  ExpectShutDown();
+}
+
+TEST_F(XDesktopTest, TheMainWindowCanBeNeitherResizedNorMaximised) {
+  plug(R"({"kind": "resistive", "bus": "usb"})"_json);
+  const std::string window = StartProgram();
+  ASSERT_FALSE(window.empty());
+  const auto actions = desktop_->AllowedActions(window);
+  const auto has = [&](const char* a) { return std::find(actions.begin(), actions.end(), a) != actions.end(); };
+  EXPECT_TRUE(has("CLOSE"));
+  EXPECT_TRUE(has("MINIMIZE"));
+  EXPECT_FALSE(has("RESIZE"));
+  EXPECT_FALSE(has("MAXIMIZE_HORZ") || has("MAXIMIZE_VERT"));
+  EXPECT_TRUE(desktop_->HasTitleBar(window));
+  desktop_->Keys({"Escape"});
+  ExpectShutDown();
+}
+
+}  // namespace
