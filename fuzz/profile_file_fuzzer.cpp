@@ -1,6 +1,8 @@
-// Private-profile files as they may arrive (any encoding, any damage): reading
-// never crashes, and a write is either refused with the file untouched or
-// read back as written with every other key of the section unchanged.
+// Private-profile files as they may arrive (any encoding, any damage), through
+// the file layer and the machine: reading never crashes, and a write is either
+// refused with the file untouched or read back as written with every other key
+// of the section unchanged. profile_ini_fuzzer checks the same rules in memory,
+// many times faster.
 #include <cstdint>
 #include <cstdlib>
 #include <cwctype>

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <system_error>
@@ -74,6 +75,15 @@ std::string ascii(char ch, Encoding encoding) {
   return encoding == Encoding::Utf16Le ? std::string{ch, '\0'} : std::string(1, ch);
 }
 
+// Where the line that starts at `from` ends: at its CR or LF, else at the
+// last whole code unit of the body.
+std::size_t line_end(std::string_view body, std::size_t from, Encoding encoding) {
+  if (encoding != Encoding::Utf16Le) return std::min(body.find_first_of("\r\n", from), body.size());
+  std::size_t end = from;
+  while (end + 2 <= body.size() && !((body[end] == '\r' || body[end] == '\n') && body[end + 1] == '\0')) end += 2;
+  return end;
+}
+
 // Splits the body into lines at CR LF, LF or a lone CR (one byte, or one UTF-16
 // code unit each), as Windows reads them.
 void split_lines(std::string_view body, File& file) {
@@ -83,9 +93,7 @@ void split_lines(std::string_view body, File& file) {
   bool newline_known = false;
   std::size_t start = 0;
   while (start < body.size()) {
-    std::size_t end = start;
-    while (end + unit <= body.size() && body.substr(end, unit) != feed && body.substr(end, unit) != carriage_return)
-      end += unit;
+    const std::size_t end = line_end(body, start, file.encoding);
     std::size_t next = body.size();
     std::wstring_view newline;
     if (end + unit <= body.size()) {

@@ -53,12 +53,17 @@ struct SectionRange {
   std::size_t end;
 };
 
+// What parse would call a section line, without taking the line apart.
+bool is_section(std::wstring_view line) {
+  const auto first = line.find_first_not_of(kBlanks);
+  return first != std::wstring_view::npos && line[first] == L'[';
+}
+
 std::optional<SectionRange> find_section(const File& file, std::wstring_view section) {
   for (std::size_t i = 0; i < file.lines.size(); ++i) {
-    const Parsed line = parse(file.lines[i].text);
-    if (line.kind != Kind::Section || !same_name(line.name, section)) continue;
+    if (!is_section(file.lines[i].text) || !same_name(parse(file.lines[i].text).name, section)) continue;
     std::size_t end = i + 1;
-    while (end < file.lines.size() && parse(file.lines[end].text).kind != Kind::Section) ++end;
+    while (end < file.lines.size() && !is_section(file.lines[end].text)) ++end;
     return SectionRange{i, end};
   }
   return std::nullopt;
