@@ -5,21 +5,20 @@
 // through files.
 #include <cstdint>
 #include <cstdlib>
-#include <cwctype>
 #include <iterator>
-#include <map>
 #include <string>
 #include <string_view>
 
 #include "profile_file.h"
 #include "profile_rules.h"
+#include "profile_write_check.h"
 
 namespace {
 
+using namespace fuzz::profile_write;
 using sim::profile_file::File;
 namespace rules = sim::profile_rules;
 
-const wchar_t* const kSections[] = {L"LANGUAGES", L"INIFILE", L"CURRENT LANGUAGE", L"Default", L"S"};
 constexpr std::uint32_t kCodePage = 1252;
 
 // A section's first and last keys: a write changes one key's line or the lines
@@ -31,18 +30,10 @@ std::vector<std::wstring> keys_to_check(const File& file, const wchar_t* section
   return keys;
 }
 
-std::map<std::wstring, std::wstring> values_of(const File& file, const wchar_t* section,
-                                               const std::vector<std::wstring>& keys) {
-  std::map<std::wstring, std::wstring> values;
+Values values_of(const File& file, const wchar_t* section, const std::vector<std::wstring>& keys) {
+  Values values;
   for (const auto& key : keys) values.emplace(key, rules::value_or_fallback(&file, section, key, L"\x1F"));
   return values;
-}
-
-// The written key, in any case.
-bool is_written_key(const std::pair<const std::wstring, std::wstring>& entry) {
-  std::wstring upper = entry.first;
-  for (auto& c : upper) c = static_cast<wchar_t>(std::towupper(static_cast<wint_t>(c)));
-  return upper == L"FUZZKEY";
 }
 
 }  // namespace
@@ -56,16 +47,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (const auto value = rules::find_value(&file, section, L"SELECTED LANGUAGE")) rules::to_int(*value);
   const auto keys = keys_to_check(file, section);
   const auto before = values_of(file, section, keys);
-  if (!rules::write_key(file, section, L"FuzzKey", L"value 42")) {
+  if (!rules::write_key(file, section, kKey, kValue)) {
     if (sim::profile_file::serialize(file) != bytes) std::abort();  // a refused write changes nothing
     return 0;
   }
   const File written = sim::profile_file::parse(sim::profile_file::serialize(file), kCodePage);
-  if (rules::value_or_fallback(&written, section, L"FuzzKey", L"") != L"value 42") std::abort();
-  auto after = values_of(written, section, keys);
-  auto expected = before;
-  std::erase_if(after, is_written_key);
-  std::erase_if(expected, is_written_key);
-  if (after != expected) std::abort();
+  if (rules::value_or_fallback(&written, section, kKey, L"") != kValue) std::abort();
+  check_others_unchanged(before, values_of(written, section, keys));
   return 0;
 }
