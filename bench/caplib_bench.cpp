@@ -1,9 +1,11 @@
-// caplib: enumeration host time on a full machine, and the reports and
-// simulated time each command costs.
+// caplib: enumeration host time on a full machine, the reports and simulated
+// time each command costs, and capctl's CPU time for one export against its
+// floor.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 
 #include <nlohmann/json.hpp>
@@ -13,6 +15,7 @@
 #include <sim/store.h>
 
 #include "caplib/caplib.h"
+#include "child_run.h"
 
 namespace {
 
@@ -72,5 +75,35 @@ BENCHMARK_CAPTURE(command_cost, SetCurrPOSModeToggle, [] {
 })->Arg(0)->Arg(1);
 BENCHMARK_CAPTURE(command_cost, GetCurrFWID, [] { return GetCurrFWID(0); })->Arg(0)->Arg(1);
 BENCHMARK_CAPTURE(command_cost, GetCurrXMLID, [] { return GetCurrXMLID(0); })->Arg(0)->Arg(1);
+
+// `capctl call EXPORT ARG` on the demo machine, as a script runs it: its CPU
+// time against its floor, which is a call that does nothing but start and open
+// the store (GetPCTTouchPanels), plus the time the simulated controllers take
+// to answer this call's exchanges (a real controller spends it in its firmware).
+void capctl_call_against_floor(benchmark::State& state, const char* name, const char* arg) {
+  const auto dir = std::filesystem::temp_directory_path() / ("caplib-bench-capctl-" + std::to_string(getpid()));
+  std::filesystem::remove_all(dir);
+  setenv("VELMORA_MACHINE", dir.c_str(), 1);
+  sim::init_machine(sim::find_profile("demo").value(), true);
+  sim::close_store();
+  const std::string capctl = bench::built_program("capctl");
+  const std::string device_file = (dir / "device-cpu").string();
+  double call = 0, floor = 0, devices = 0;
+  for (auto _ : state) {
+    call += bench::run_child(capctl, {"call", name, arg}, {"VELMORA_DEVICE_CPU_FILE=" + device_file}).cpu_seconds;
+    long long ns = 0;
+    std::ifstream(device_file) >> ns;
+    devices += static_cast<double>(ns) * 1e-9;
+    floor += bench::run_child(capctl, {"call", "GetPCTTouchPanels"}).cpu_seconds;
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["call_cpu_ms"] = call / n * 1e3;
+  state.counters["floor_cpu_ms"] = (floor + devices) / n * 1e3;
+  // The target: at most 2.
+  state.counters["ratio"] = call / (floor + devices);
+  std::filesystem::remove_all(dir);
+}
+BENCHMARK_CAPTURE(capctl_call_against_floor, InitDefaultParamas, "InitDefaultParamas", "1")->Iterations(20);
+BENCHMARK_CAPTURE(capctl_call_against_floor, GetCurrAllParamasFlash, "GetCurrAllParamasFlash", "0")->Iterations(20);
 
 }  // namespace

@@ -9,14 +9,9 @@
 // the time the simulated controllers take to answer its exchanges, which a
 // real controller spends in its firmware.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
 #include <sys/inotify.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <spawn.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -30,6 +25,7 @@
 #include "Localization.h"
 #include "TestListApp.h"
 #include "TestListDlg.h"
+#include "child_run.h"
 #include "platform/os.h"
 #include "platform/process.h"
 #include "sim/events.h"
@@ -37,8 +33,6 @@
 #include "sim/store.h"
 #include "ui/headless.h"
 #include "ui/resources.h"
-
-extern char** environ;
 
 namespace {
 
@@ -73,6 +67,22 @@ fs::path make_machine(Machine machine) {
   fs::copy_file(bin / "language.ini", program / "language.ini");
   fs::copy(bin / "lang", program / "lang", fs::copy_options::recursive);
   return dir;
+}
+
+// The program's own folder for one start: the program itself and the machine's
+// copy of the language files, beside links to everything else it finds beside
+// itself. Only this start opens the language files there.
+std::string program_copy(const fs::path& dir) {
+  const fs::path bin = platform::process::own_directory();
+  const fs::path program = dir / "program";
+  for (const auto& entry : fs::directory_iterator(bin)) {
+    const fs::path name = entry.path().filename();
+    if (name == "Velmora" || fs::exists(program / name)) continue;
+    fs::create_symlink(entry.path(), program / name);
+  }
+  // A copy, not a link: the program finds its folder through its own file.
+  fs::copy_file(bin / "Velmora", program / "Velmora");
+  return (program / "Velmora").string();
 }
 
 // Opens of the files in one folder, as the kernel reports them.
@@ -178,33 +188,6 @@ void BM_HeadlessStart(benchmark::State& state) {
 }
 BENCHMARK(BM_HeadlessStart)->ArgName("pct_only")->Arg(Demo)->Arg(PctOnly)->Unit(benchmark::kMillisecond);
 
-// Runs a program of the build folder to its end; its CPU time in seconds.
-double child_cpu_seconds(const std::string& program, const std::vector<std::string>& env) {
-  const std::string path = platform::process::own_directory() + program;
-  std::vector<std::string> vars(env);
-  for (char** e = environ; *e; ++e) vars.emplace_back(*e);
-  std::vector<char*> envp;
-  for (auto& v : vars) envp.push_back(v.data());
-  envp.push_back(nullptr);
-  std::string arg0 = path;
-  char* argv[] = {arg0.data(), nullptr};
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-  pid_t pid = 0;
-  const int rc = ::posix_spawn(&pid, path.c_str(), &actions, nullptr, argv, envp.data());
-  posix_spawn_file_actions_destroy(&actions);
-  if (rc != 0) throw std::runtime_error("cannot start " + path);
-  int status = 0;
-  rusage usage{};
-  while (::wait4(pid, &status, 0, &usage) < 0 && errno == EINTR) {
-  }
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) throw std::runtime_error(program + " failed");
-  auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6; };
-  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
-
 // "<width>x<height>" of a PNG file, from its header.
 std::string png_size(const fs::path& file) {
   unsigned char header[24] = {};
@@ -229,17 +212,22 @@ void BM_StartCpuAgainstMinimalDialog(benchmark::State& state) {
   for (auto _ : state) {
     const fs::path dir = make_machine(Demo);
     sim::close_store();
-    OpenWatch watch(platform::process::own_directory() + "lang");
+    const std::string velmora = program_copy(dir);
+    OpenWatch watch(dir / "program" / "lang");
     const auto shot = (dir / "shot.png").string();
     const auto device_cpu = (dir / "device-cpu").string();
     const auto seq = sim::last_event_seq();
-    program += child_cpu_seconds("Velmora", {"QT_QPA_PLATFORM=offscreen", "VELMORA_SCREENSHOT=" + shot,
-                                             "VELMORA_DEVICE_CPU_FILE=" + device_cpu});
+    program += bench::run_child(velmora, {},
+                                {"QT_QPA_PLATFORM=offscreen", "VELMORA_SCREENSHOT=" + shot,
+                                 "VELMORA_DEVICE_CPU_FILE=" + device_cpu})
+                   .cpu_seconds;
     devices += device_cpu_seconds(device_cpu);
     opens += watch.Take();
     reports += static_cast<double>(exchanges_since(seq).reports);
-    dialog += child_cpu_seconds("minimal_qt_dialog", {"QT_QPA_PLATFORM=offscreen", "VELMORA_SCREENSHOT=" + shot,
-                                                      "VELMORA_DIALOG_SIZE=" + png_size(shot)});
+    dialog += bench::run_child(bench::built_program("minimal_qt_dialog"), {},
+                               {"QT_QPA_PLATFORM=offscreen", "VELMORA_SCREENSHOT=" + shot,
+                                "VELMORA_DIALOG_SIZE=" + png_size(shot)})
+                  .cpu_seconds;
     sim::close_store();
     fs::remove_all(dir);
   }

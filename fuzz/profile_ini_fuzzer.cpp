@@ -1,60 +1,58 @@
-// Private-profile files as they may arrive (any encoding, any damage): reading
-// never crashes, and a write is either refused with the file untouched or
-// read back as written with every other key of the section unchanged.
+// Private-profile text as it may arrive (any encoding, any damage), in memory:
+// its lines give back its bytes unchanged, reading never crashes, and a write
+// is either refused with nothing changed or read back as written with the
+// other keys of the section unchanged. profile_file_fuzzer does the same
+// through files.
 #include <cstdint>
 #include <cstdlib>
-#include <cwctype>
-#include <fstream>
 #include <iterator>
-#include <map>
 #include <string>
+#include <string_view>
 
-#include "fuzz_machine.h"
-#include "platform/profile.h"
-
-namespace profile = platform::profile;
+#include "profile_file.h"
+#include "profile_rules.h"
+#include "profile_write_check.h"
 
 namespace {
 
-const wchar_t* const kSections[] = {L"LANGUAGES", L"INIFILE", L"CURRENT LANGUAGE", L"Default", L"S"};
+using namespace fuzz::profile_write;
+using sim::profile_file::File;
+namespace rules = sim::profile_rules;
 
-std::string bytes_of(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+constexpr std::uint32_t kCodePage = 1252;
+
+// A section's first and last keys: a write changes one key's line or the lines
+// at the section's end, and each lookup reads the lines anew.
+std::vector<std::wstring> keys_to_check(const File& file, const wchar_t* section) {
+  constexpr std::size_t kEachEnd = 4;
+  auto keys = rules::keys_of(&file, section).value_or(std::vector<std::wstring>{});
+  if (keys.size() > 2 * kEachEnd) keys.erase(keys.begin() + kEachEnd, keys.end() - kEachEnd);
+  return keys;
 }
 
-std::map<std::wstring, std::wstring> values_of(const std::filesystem::path& file, const wchar_t* section) {
-  std::map<std::wstring, std::wstring> values;
-  for (const auto& key : profile::section_keys(file, section).value_or(std::vector<std::wstring>{}))
-    values.emplace(key, profile::read_string(file, section, key, L"\x1F"));
+Values values_of(const File& file, const wchar_t* section, const std::vector<std::wstring>& keys) {
+  Values values;
+  for (const auto& key : keys) values.emplace(key, rules::value_or_fallback(&file, section, key, L"\x1F"));
   return values;
-}
-
-// The written key, in any case.
-bool is_written_key(const std::pair<const std::wstring, std::wstring>& entry) {
-  std::wstring upper = entry.first;
-  for (auto& c : upper) c = static_cast<wchar_t>(std::towupper(static_cast<wint_t>(c)));
-  return upper == L"FUZZKEY";
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const auto file = fuzz::scratch_file("fuzz.ini", data, size);
-  for (const wchar_t* section : kSections) {
-    profile::read_int(file, section, L"SELECTED LANGUAGE", 7);
-    const auto before = values_of(file, section);
-    const std::string bytes_before = bytes_of(file);
-    if (!profile::write_string(file, section, L"FuzzKey", L"value 42")) {
-      if (bytes_of(file) != bytes_before) std::abort();  // a refused write changes nothing
-      continue;
-    }
-    if (profile::read_string(file, section, L"FuzzKey", L"") != L"value 42") std::abort();
-    auto after = values_of(file, section);
-    auto expected = before;
-    std::erase_if(after, is_written_key);
-    std::erase_if(expected, is_written_key);
-    if (after != expected) std::abort();
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  File file = sim::profile_file::parse(bytes, kCodePage);
+  if (sim::profile_file::serialize(file) != bytes) std::abort();  // lines keep their bytes
+  // One section an input, by its size: mutations that grow or shrink it try the others.
+  const wchar_t* section = kSections[size % std::size(kSections)];
+  if (const auto value = rules::find_value(&file, section, L"SELECTED LANGUAGE")) rules::to_int(*value);
+  const auto keys = keys_to_check(file, section);
+  const auto before = values_of(file, section, keys);
+  if (!rules::write_key(file, section, kKey, kValue)) {
+    if (sim::profile_file::serialize(file) != bytes) std::abort();  // a refused write changes nothing
+    return 0;
   }
+  const File written = sim::profile_file::parse(sim::profile_file::serialize(file), kCodePage);
+  if (rules::value_or_fallback(&written, section, kKey, L"") != kValue) std::abort();
+  check_others_unchanged(before, values_of(written, section, keys));
   return 0;
 }

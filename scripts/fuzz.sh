@@ -18,7 +18,7 @@ CC=clang CXX=clang++ VELMORA_TARGETS=velmora_fuzzers "$root/scripts/build.sh" "$
 seeds() {
   case "$1" in
     dialog_template_fuzzer) ls "$root"/resources/dialogs/*.rc "$root"/resources/*.rc "$root"/resources/resource.h ;;
-    profile_ini_fuzzer) ls "$root"/resources/*.ini "$root"/resources/lang/*.ini ;;
+    profile_ini_fuzzer|profile_file_fuzzer) ls "$root"/resources/*.ini "$root"/resources/lang/*.ini ;;
     machine_profile_fuzzer) ls "$root"/platform/sim/profiles/*.json ;;
     defaults_file_fuzzer) ls "$root"/resources/Orvane.ini ;;
     string_table_fuzzer) ls "$root"/resources/capscreenmap.rc ;;
@@ -38,7 +38,9 @@ for target in "${targets[@]}"; do
   if "$build/fuzz/$target" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 \
        -print_final_stats=1 -artifact_prefix="$crashes/" "$corpus" >"$build/$target.log" 2>&1; then
     runs=$(grep -ao 'stat::number_of_executed_units: *[0-9]*' "$build/$target.log" | grep -o '[0-9]*$' || echo "?")
-    echo "fuzz: $target: $runs runs in $(( $(date +%s) - start )) s, corpus $(ls "$corpus" | wc -l) inputs, no crash"
+    elapsed=$(( $(date +%s) - start ))
+    rate=$( [ "$runs" != "?" ] && [ "$elapsed" -gt 0 ] && echo "$(( runs / elapsed ))" || echo "?")
+    echo "fuzz: $target: $runs runs in $elapsed s ($rate a second), corpus $(ls "$corpus" | wc -l) inputs, no crash"
   else
     echo "fuzz: $target FAILED, see $build/$target.log and $crashes/" >&2
     tail -30 "$build/$target.log" >&2

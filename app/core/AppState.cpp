@@ -10,7 +10,7 @@ SharedInt DevNum{-1};
 SharedInt ToolRunning{0};
 SharedInt ReenumRequest{0};
 SharedInt RefreshDevices{0};
-SharedInt StopMonitor{0};
+platform::os::StopSignal StopMonitor;
 SharedInt FactoryUnlocked{0};
 SharedInt LostSerialDevice{0};
 SharedInt PCTOldNum{0};
@@ -24,9 +24,10 @@ std::unique_ptr<platform::sync::Event> ScanEvent;
 
 void ResetAppState() {
   for (SharedInt* value : {&ActiveDevice, &PCTFlag, &ResNum, &PCTNum, &ToolRunning, &ReenumRequest, &RefreshDevices,
-                           &StopMonitor, &FactoryUnlocked, &LostSerialDevice, &PCTOldNum, &ResOldNum, &ResHidOldNum,
+                           &FactoryUnlocked, &LostSerialDevice, &PCTOldNum, &ResOldNum, &ResHidOldNum,
                            &ForceListUpdate, &SearchFromPCTPage, &MonitorPasses})
     *value = 0;
+  StopMonitor.clear();
   DevNum = -1;
   PCTFirmwareText.clear();
   ResetTouchWords();

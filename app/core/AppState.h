@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/os.h"
 #include "platform/sync.h"
 
 using SharedInt = std::atomic<std::int32_t>;
@@ -27,8 +28,8 @@ extern SharedInt ToolRunning;
 extern SharedInt ReenumRequest;
 // A new device list was published; the main window's timer consumes it.
 extern SharedInt RefreshDevices;
-// Ends the monitor thread.
-extern SharedInt StopMonitor;
+// Ends the monitor thread, at once even while it pauses between passes.
+extern platform::os::StopSignal StopMonitor;
 // The factory password was accepted in this run.
 extern SharedInt FactoryUnlocked;
 // Button number of a serial controller whose panel did not answer.

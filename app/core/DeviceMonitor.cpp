@@ -32,7 +32,7 @@ void WaitForScan() {
 void DeviceMonitor::Start() { LibCall(GetOSVersionCode); }
 
 std::optional<std::uint32_t> DeviceMonitor::RunPass() {
-  if (StopMonitor) return std::nullopt;
+  if (StopMonitor.requested()) return std::nullopt;
   const int pct = pct::GetPCTTouchPanels();
   const unsigned usb = pct::GetUSBNumbers();
   const int res = res::GetTouchPanels();
@@ -126,7 +126,7 @@ void InitDeviceChange(std::shared_ptr<MonitorWindows> windows) {
       DeviceMonitor monitor(*windows);
       monitor.Start();
       // A program ending does not wait out the pause for the thread.
-      while (auto pause = monitor.RunPass()) platform::os::sleep_ms_unless(*pause, [] { return StopMonitor != 0; });
+      while (auto pause = monitor.RunPass()) platform::os::sleep_ms_unless(*pause, StopMonitor);
     }
     windows.reset();
     --running_monitors;

@@ -33,7 +33,7 @@ bool CTestListApp::InitInstance() {
 }
 
 void CTestListApp::End() {
-  StopMonitor = 1;
+  StopMonitor.request();
   // A pass may be waiting for the GUI thread to show or hide a window.
   while (RunningMonitorThreads() > 0) {
     ui::PumpMessages();

@@ -203,7 +203,7 @@ ui::LResult CTestListDlg::OnUserMessage(unsigned msg, ui::WParam wparam, ui::LPa
 }
 
 void CTestListDlg::OnDestroy() {
-  StopMonitor = 1;
+  StopMonitor.request();
   link_->Detach();
   if (ActiveDevice != 0) SaveActiveDevice(PCTFlag != 0);
   pct::ServicePackStartChkDevChg();

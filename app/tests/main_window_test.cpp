@@ -174,7 +174,7 @@ TEST_F(MainWindowTest, ShutdownStopsTheMonitorAndResumesTheService) {
   StartProgram();
   mark_events();
   dlg->DestroyWindow();
-  EXPECT_EQ(StopMonitor, 1);
+  EXPECT_TRUE(StopMonitor.requested());
   EXPECT_EQ(Pass(), std::nullopt);
   bool resumed = false;
   for (const auto& e : events()) resumed = resumed || e.target == "velmoraservice";

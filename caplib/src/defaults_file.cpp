@@ -18,8 +18,8 @@ constexpr std::size_t kValueBuffer = 20;  // characters read per value, terminat
 
 // A value as the library reads it: at most 19 characters, converted as a
 // decimal integer (0 when it does not start with one).
-int read_number(const std::filesystem::path& file, const wchar_t* section, const wchar_t* key, int fallback) {
-  std::wstring text = platform::profile::read_string(file, section, key, std::to_wstring(fallback));
+int read_number(const platform::profile::Contents& file, const wchar_t* section, const wchar_t* key, int fallback) {
+  std::wstring text = file.read_string(section, key, std::to_wstring(fallback));
   if (text.size() > kValueBuffer - 1) text.resize(kValueBuffer - 1);
   const std::string narrow = platform::os::to_ansi(text);
   const long long value = std::strtoll(narrow.c_str(), nullptr, 10);
@@ -37,7 +37,7 @@ struct FileValues {
       click_mode = 0, right_time = 4, right_range = 10, popup = 0;
 };
 
-FileValues read_section(const std::filesystem::path& file, const wchar_t* section, const FileValues& d) {
+FileValues read_section(const platform::profile::Contents& file, const wchar_t* section, const FileValues& d) {
   auto n = [&](const wchar_t* key, int fallback) { return read_number(file, section, key, fallback); };
   FileValues v;
   v.digitizer = flag(n(L"Digitizer", d.digitizer));
@@ -71,6 +71,11 @@ std::filesystem::path defaults_file() {
 
 ParameterValues read_file_defaults(const std::filesystem::path& file, std::uint16_t xml_id1, std::uint16_t xml_id2,
                                    int os_code) {
+  return read_file_defaults(platform::profile::Contents::read(file), xml_id1, xml_id2, os_code);
+}
+
+ParameterValues read_file_defaults(const platform::profile::Contents& file, std::uint16_t xml_id1,
+                                   std::uint16_t xml_id2, int os_code) {
   wchar_t product[10];
   std::swprintf(product, 10, L"%04X_%04X", xml_id1, xml_id2);
   const FileValues f = read_section(file, product, read_section(file, L"Default", built_in()));
@@ -97,13 +102,21 @@ void GetINIDefault(int index) {
 }
 
 DoubleClick read_double_click(const std::filesystem::path& file) {
+  return read_double_click(platform::profile::Contents::read(file));
+}
+
+DoubleClick read_double_click(const platform::profile::Contents& file) {
   return {within(read_number(file, L"DoubleClick", L"DoubleClickSpeed", 1000), 100, 1000, 1000),
           within(read_number(file, L"DoubleClick", L"DoubleClickArea", 60), 10, 60, 60)};
 }
 
 std::string pen_down_file_name(const std::filesystem::path& file, const std::string& program_directory) {
-  std::string path = program_directory +
-         platform::os::to_ansi(platform::profile::read_string(file, L"TouchInfo", L"SoundFile", L"DownSound.wav"));
+  return pen_down_file_name(platform::profile::Contents::read(file), program_directory);
+}
+
+std::string pen_down_file_name(const platform::profile::Contents& file, const std::string& program_directory) {
+  std::string path =
+      program_directory + platform::os::to_ansi(file.read_string(L"TouchInfo", L"SoundFile", L"DownSound.wav"));
   if (path.size() > kPathChars - 1) path.resize(kPathChars - 1);
   return path;
 }

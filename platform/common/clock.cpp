@@ -1,6 +1,5 @@
 // The platform clock: real monotonic time, or a virtual clock that a sleep
 // advances at once (VELMORA_CLOCK=virtual at start, or set_virtual_clock).
-#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -39,14 +38,28 @@ void sleep_ms(std::uint32_t ms) {
   }
 }
 
-void sleep_ms_unless(std::uint32_t ms, const std::function<bool()>& stop) {
-  constexpr std::uint32_t kStepMs = 50;
-  if (ms == 0) return;
+void StopSignal::request() {
+  {
+    // Under the lock, so that a sleeper between its check and its wait cannot miss it.
+    std::lock_guard lock(mutex_);
+    requested_ = true;
+  }
+  wake_.notify_all();
+}
+
+void StopSignal::clear() {
+  std::lock_guard lock(mutex_);
+  requested_ = false;
+}
+
+void sleep_ms_unless(std::uint32_t ms, StopSignal& stop) {
+  if (ms == 0 || stop.requested()) return;
   if (virtual_mode) {
-    if (!stop()) sleep_ms(ms);
+    sleep_ms(ms);
     return;
   }
-  for (std::uint32_t slept = 0; slept < ms && !stop(); slept += kStepMs) sleep_ms(std::min(kStepMs, ms - slept));
+  std::unique_lock lock(stop.mutex_);
+  stop.wake_.wait_for(lock, std::chrono::milliseconds(ms), [&] { return stop.requested_.load(); });
 }
 
 void set_virtual_clock(bool on) { virtual_mode = on; }

@@ -1,11 +1,13 @@
 // Text conversions between wide text, UTF-8 and the machine's ANSI code page.
 // Code pages 65001 (UTF-8), 1252 and 28591 (Latin-1) are known; text in any
 // other code page is converted as ASCII.
+#include "code_page.h"
+
 #include <array>
 
 #include "platform/os.h"
 
-namespace platform::os {
+namespace sim::code_page {
 namespace {
 
 // Code page 1252 at 0x80-0x9F; 0 where it has no character.
@@ -32,6 +34,26 @@ char wide_to_single_byte(std::uint32_t code_page, char32_t w) {
 }
 
 }  // namespace
+
+std::string from_wide(std::wstring_view text, std::uint32_t code_page) {
+  if (code_page == 65001) return platform::os::to_utf8(text);
+  std::string out;
+  out.reserve(text.size());
+  for (wchar_t c : text) out.push_back(wide_to_single_byte(code_page, static_cast<char32_t>(c)));
+  return out;
+}
+
+std::wstring to_wide(std::string_view text, std::uint32_t code_page) {
+  if (code_page == 65001) return platform::os::from_utf8(text);
+  std::wstring out;
+  out.reserve(text.size());
+  for (char c : text) out.push_back(static_cast<wchar_t>(single_byte_to_wide(code_page, static_cast<unsigned char>(c))));
+  return out;
+}
+
+}  // namespace sim::code_page
+
+namespace platform::os {
 
 std::string to_utf8(std::wstring_view text) {
   std::string out;
@@ -84,22 +106,8 @@ std::wstring from_utf8(std::string_view text) {
   return out;
 }
 
-std::string to_ansi(std::wstring_view text) {
-  const std::uint32_t code_page = ansi_code_page();
-  if (code_page == 65001) return to_utf8(text);
-  std::string out;
-  out.reserve(text.size());
-  for (wchar_t c : text) out.push_back(wide_to_single_byte(code_page, static_cast<char32_t>(c)));
-  return out;
-}
+std::string to_ansi(std::wstring_view text) { return sim::code_page::from_wide(text, ansi_code_page()); }
 
-std::wstring from_ansi(std::string_view text) {
-  const std::uint32_t code_page = ansi_code_page();
-  if (code_page == 65001) return from_utf8(text);
-  std::wstring out;
-  out.reserve(text.size());
-  for (char c : text) out.push_back(static_cast<wchar_t>(single_byte_to_wide(code_page, static_cast<unsigned char>(c))));
-  return out;
-}
+std::wstring from_ansi(std::string_view text) { return sim::code_page::to_wide(text, ansi_code_page()); }
 
 }  // namespace platform::os

@@ -5,32 +5,55 @@
 
 namespace sim {
 
+namespace {
+
+// The machine's limit as SQL, so that an append needs no statement of its own to learn it.
+const std::string& limit_sql() {
+  static const std::string sql = "IFNULL((SELECT CAST(value AS INTEGER) FROM state WHERE name = 'event_limit'), " +
+                                 std::to_string(kDefaultEventLimit) + ")";
+  return sql;
+}
+
+std::int64_t single_number(std::string_view sql) {
+  Transaction tx(Transaction::Mode::Read);
+  auto st = tx.prepare(sql);
+  st.step();
+  return st.column_int(0);
+}
+
+}  // namespace
+
 std::int64_t append_event(std::string_view kind, std::string_view target, std::string_view payload) {
+  static const std::string kDropOldest = "DELETE FROM events WHERE seq <= ? - " + limit_sql();
   Transaction tx;
   auto st = tx.prepare("INSERT INTO events(kind, target, payload) VALUES(?, ?, ?) RETURNING seq");
   st.bind(1, kind).bind(2, target).bind(3, payload);
   st.step();
   const std::int64_t seq = st.column_int(0);
   st.run();
+  tx.prepare(kDropOldest).bind(1, seq).run();
   tx.commit();
   return seq;
 }
 
-std::vector<Event> events_since(std::int64_t since, std::string_view kind) {
+void for_each_event_since(std::int64_t since, std::string_view kind, const std::function<void(const Event&)>& each) {
   Transaction tx(Transaction::Mode::Read);
   auto st = tx.prepare("SELECT seq, kind, target, payload FROM events WHERE seq > ? AND (? = '' OR kind = ?) ORDER BY seq");
   st.bind(1, since).bind(2, kind).bind(3, kind);
+  while (st.step()) each({st.column_int(0), st.column_text(1), st.column_text(2), st.column_text(3)});
+}
+
+std::vector<Event> events_since(std::int64_t since, std::string_view kind) {
   std::vector<Event> out;
-  while (st.step()) out.push_back({st.column_int(0), st.column_text(1), st.column_text(2), st.column_text(3)});
+  for_each_event_since(since, kind, [&](const Event& e) { out.push_back(e); });
   return out;
 }
 
-std::int64_t last_event_seq() {
-  Transaction tx(Transaction::Mode::Read);
-  auto st = tx.prepare("SELECT IFNULL(MAX(seq), 0) FROM events");
-  st.step();
-  return st.column_int(0);
-}
+std::int64_t last_event_seq() { return single_number("SELECT IFNULL(MAX(seq), 0) FROM events"); }
+
+std::int64_t first_event_seq() { return single_number("SELECT IFNULL(MIN(seq), 0) FROM events"); }
+
+std::int64_t event_limit() { return single_number("SELECT " + limit_sql()); }
 
 std::string format_event(const Event& event) {
   std::string line = std::to_string(event.seq) + " " + event.kind + " " + event.target;

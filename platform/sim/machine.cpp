@@ -90,6 +90,9 @@ void populate(Transaction& tx, const json& profile) {
         .bind(2, w.value("class", ""))
         .bind(3, w.value("owner", "profile"))
         .run();
+  const std::uint32_t limit = json_number(profile, "event_limit", static_cast<std::uint32_t>(kDefaultEventLimit));
+  if (limit == 0) throw StoreError("\"event_limit\" must be at least 1");
+  tx.set_state("event_limit", limit);
   load_registry(tx, profile.value("registry", json::array()));
   for (const json& device : profile.value("devices", json::array())) hardware::plug(device);
   tx.set_state("profile", profile.value("name", "custom"));
@@ -250,6 +253,7 @@ json status() {
     out["devices"].push_back(d);
   }
   out["last_event"] = last_event_seq();
+  out["event_limit"] = event_limit();
   return out;
 }
 

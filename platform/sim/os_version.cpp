@@ -17,9 +17,11 @@ nlohmann::json read_os_state() {
 }
 
 // Text conversions ask for the code page once per string; the state is read
-// again only when the store may have changed. The store is never entered
-// under this cache's lock, as a caller may be inside a transaction.
-nlohmann::json os_state() {
+// again only when the store may have changed, and a caller reads it in place.
+// The store is never entered under this cache's lock, as a caller may be
+// inside a transaction.
+template <class Read>
+auto with_os_state(Read&& read) {
   static std::mutex mutex;
   static std::optional<sim::StoreGeneration> generation;
   static nlohmann::json cached;
@@ -27,16 +29,20 @@ nlohmann::json os_state() {
     const sim::StoreGeneration now = sim::store_generation();
     {
       std::lock_guard lock(mutex);
-      if (generation == now) return cached;
+      if (generation == now) return read(cached);
     }
     nlohmann::json fresh = read_os_state();
     std::lock_guard lock(mutex);
-    cached = fresh;
+    cached = std::move(fresh);
     generation = now;
-    return fresh;
+    return read(cached);
   } catch (const std::exception&) {
-    return nlohmann::json::object();
+    return read(nlohmann::json::object());
   }
+}
+
+nlohmann::json os_state() {
+  return with_os_state([](const nlohmann::json& os) { return os; });
 }
 
 std::optional<Version> version_from(const nlohmann::json& os) {
@@ -64,9 +70,13 @@ std::optional<Version> version_basic() {
   return v;
 }
 
-std::uint16_t system_default_language() { return static_cast<std::uint16_t>(os_state().value("language", 0x0409u)); }
+std::uint16_t system_default_language() {
+  return with_os_state([](const nlohmann::json& os) { return static_cast<std::uint16_t>(os.value("language", 0x0409u)); });
+}
 
-std::uint32_t ansi_code_page() { return os_state().value("code_page", 1252u); }
+std::uint32_t ansi_code_page() {
+  return with_os_state([](const nlohmann::json& os) { return os.value("code_page", 1252u); });
+}
 
 }  // namespace platform::os
 

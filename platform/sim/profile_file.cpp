@@ -2,10 +2,12 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <system_error>
 
+#include "code_page.h"
 #include "platform/os.h"
 
 namespace sim::profile_file {
@@ -50,27 +52,36 @@ std::string encode_utf16le(std::wstring_view text) {
   return out;
 }
 
-std::wstring decode(std::string_view bytes, Encoding encoding) {
-  switch (encoding) {
+std::wstring decode(std::string_view bytes, const File& file) {
+  switch (file.encoding) {
     case Encoding::Utf16Le: return decode_utf16le(bytes);
     case Encoding::Utf8: return platform::os::from_utf8(bytes);
     case Encoding::Ansi: break;
   }
-  return platform::os::from_ansi(bytes);
+  return code_page::to_wide(bytes, file.code_page);
 }
 
-std::string encode(std::wstring_view text, Encoding encoding) {
-  switch (encoding) {
+std::string encode(std::wstring_view text, const File& file) {
+  switch (file.encoding) {
     case Encoding::Utf16Le: return encode_utf16le(text);
     case Encoding::Utf8: return platform::os::to_utf8(text);
     case Encoding::Ansi: break;
   }
-  return platform::os::to_ansi(text);
+  return code_page::from_wide(text, file.code_page);
 }
 
 // A character below 0x80 as the encoding stores it, without asking the code page.
 std::string ascii(char ch, Encoding encoding) {
   return encoding == Encoding::Utf16Le ? std::string{ch, '\0'} : std::string(1, ch);
+}
+
+// Where the line that starts at `from` ends: at its CR or LF, else at the
+// last whole code unit of the body.
+std::size_t line_end(std::string_view body, std::size_t from, Encoding encoding) {
+  if (encoding != Encoding::Utf16Le) return std::min(body.find_first_of("\r\n", from), body.size());
+  std::size_t end = from;
+  while (end + 2 <= body.size() && !((body[end] == '\r' || body[end] == '\n') && body[end + 1] == '\0')) end += 2;
+  return end;
 }
 
 // Splits the body into lines at CR LF, LF or a lone CR (one byte, or one UTF-16
@@ -82,9 +93,7 @@ void split_lines(std::string_view body, File& file) {
   bool newline_known = false;
   std::size_t start = 0;
   while (start < body.size()) {
-    std::size_t end = start;
-    while (end + unit <= body.size() && body.substr(end, unit) != feed && body.substr(end, unit) != carriage_return)
-      end += unit;
+    const std::size_t end = line_end(body, start, file.encoding);
     std::size_t next = body.size();
     std::wstring_view newline;
     if (end + unit <= body.size()) {
@@ -96,7 +105,7 @@ void split_lines(std::string_view body, File& file) {
       file.newline = newline;
       newline_known = true;
     }
-    file.lines.push_back({decode(body.substr(start, end - start), file.encoding),
+    file.lines.push_back({decode(body.substr(start, end - start), file),
                           std::string(body.substr(start, next - start))});
     start = next;
   }
@@ -112,16 +121,9 @@ bool ends_with_newline(const std::string& bytes, Encoding encoding) {
 
 }  // namespace
 
-std::optional<File> load(const std::filesystem::path& path) {
-  std::error_code error;
-  if (!std::filesystem::is_regular_file(path, error)) return std::nullopt;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream read;
-  read << in.rdbuf();
-  const std::string bytes = std::move(read).str();
-
+File parse(std::string_view bytes, std::uint32_t code_page) {
   File file;
+  file.code_page = code_page;
   std::string_view body = bytes;
   if (body.starts_with(kUtf16LeBom)) {
     file.encoding = Encoding::Utf16Le;
@@ -136,17 +138,32 @@ std::optional<File> load(const std::filesystem::path& path) {
   return file;
 }
 
-bool save(const std::filesystem::path& path, File& file) {
-  if (file.torn) return false;
+std::string serialize(File& file) {
   std::string out = file.bom;
   for (std::size_t i = 0; i < file.lines.size(); ++i) {
     Line& line = file.lines[i];
-    if (line.bytes.empty()) line.bytes = encode(line.text + file.newline, file.encoding);
+    if (line.bytes.empty()) line.bytes = encode(line.text + file.newline, file);
     // A last line without terminator gets one once another line follows it.
     if (i + 1 < file.lines.size() && !ends_with_newline(line.bytes, file.encoding))
-      line.bytes += encode(file.newline, file.encoding);
+      line.bytes += encode(file.newline, file);
     out += line.bytes;
   }
+  return out;
+}
+
+std::optional<File> load(const std::filesystem::path& path) {
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(path, error)) return std::nullopt;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream read;
+  read << in.rdbuf();
+  return parse(std::move(read).str(), platform::os::ansi_code_page());
+}
+
+bool save(const std::filesystem::path& path, File& file) {
+  if (file.torn) return false;
+  const std::string out = serialize(file);
 
   // One temporary name per process, so that two writers never share one.
   std::filesystem::path temporary = path;

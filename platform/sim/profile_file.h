@@ -1,6 +1,7 @@
 // A private-profile file as lines: each keeps its original bytes, so a write
 // re-encodes only the lines it changes and leaves the others byte for byte.
 #pragma once
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -18,6 +19,7 @@ struct Line {
 
 struct File {
   Encoding encoding = Encoding::Ansi;
+  std::uint32_t code_page = 1252;   // of ANSI text, as the machine had it when the file was read
   std::string bom;                  // as stored
   std::wstring newline = L"\r\n";   // the file's own line terminator
   std::vector<Line> lines;
@@ -26,7 +28,13 @@ struct File {
   bool torn = false;
 };
 
-// nullopt when the file does not exist or cannot be read.
+// A file's bytes as lines; ANSI text is in `code_page`.
+File parse(std::string_view bytes, std::uint32_t code_page);
+// The bytes a save writes: the kept lines as they were, changed ones encoded.
+std::string serialize(File& file);
+
+// nullopt when the file does not exist or cannot be read; ANSI text is in the
+// machine's code page.
 std::optional<File> load(const std::filesystem::path& path);
 // Writes through a temporary file and a rename, so a failed write leaves the old
 // file; refuses a torn file.

@@ -140,8 +140,8 @@ Status open_key(std::string_view key) {
 }
 
 Status create_key(std::string_view key) {
+  if (bad_create_path(key)) return Status::BadPath;
   const auto k = path_of(key);
-  if (!k) return Status::BadPath;
   return guarded([&] {
     Transaction tx;
     const Status status = store::create_key(tx, *k);
@@ -178,7 +178,9 @@ Status set(std::string_view key, std::string_view name, Type type, std::span<con
     const std::string& k = *path;
     const Status status = store::key_status(tx, k);
     if (status != Status::Ok) return status;
-    const std::vector<std::uint8_t> bytes(data.begin(), data.end());
+    std::vector<std::uint8_t> bytes(data.begin(), data.end());
+    // Windows stores a string whose terminator the caller left out with one.
+    if (type == Type::String && !bytes.empty() && bytes.back() != 0) bytes.push_back(0);
     store::put(tx, k, name, type, bytes);
     sim::append_event("registry", k,
                       "set " + std::string(name) + " " + type_name(type) + " " + sim::hex_bytes(bytes));

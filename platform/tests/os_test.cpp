@@ -54,21 +54,27 @@ TEST_F(OsTest, VirtualSleepAdvancesTheClockAtOnceFromEveryThread) {
   EXPECT_EQ(os::now_ms() - start, 4u * 12u * 300u + 5u);
 }
 
-// A sleep that can be cut short: on the virtual clock it passes whole or not
-// at all; on the real one it asks again after each short step.
-TEST_F(OsTest, ASleepUnlessStoppedEndsAtTheFirstStepAfterTheStop) {
+// A sleep that a stop request cuts short: on the virtual clock it passes whole
+// or not at all; on the real one the request from another thread ends it.
+TEST_F(OsTest, ASleepUnlessStoppedEndsWhenTheStopIsRequested) {
+  os::StopSignal stop;
   auto start = os::now_ms();
-  os::sleep_ms_unless(2000, [] { return false; });
+  os::sleep_ms_unless(2000, stop);
   EXPECT_EQ(os::now_ms() - start, 2000u);
+  stop.request();
   start = os::now_ms();
-  os::sleep_ms_unless(2000, [] { return true; });
+  os::sleep_ms_unless(2000, stop);
   EXPECT_EQ(os::now_ms(), start);
 
   os::set_virtual_clock(false);
-  int asked = 0;
-  os::sleep_ms_unless(60'000, [&] { return ++asked == 3; });
+  stop.clear();
+  start = os::now_ms();
+  std::thread stopper([&] { stop.request(); });
+  os::sleep_ms_unless(600'000, stop);
+  const auto slept = os::now_ms() - start;
+  stopper.join();
   os::set_virtual_clock(true);
-  EXPECT_EQ(asked, 3) << "two steps slept, then the stop was seen";
+  EXPECT_LT(slept, 600'000u) << "the request ended the sleep";
 }
 
 }  // namespace

@@ -77,6 +77,24 @@ INSTANTIATE_TEST_SUITE_P(
                       EXPECT_FALSE(reg::value_names("\\K"));
                       EXPECT_EQ(reg::get_dword("K", "V"), 1u);
                     }},
+        WindowsRule{"StringSetWithoutItsTerminatorIsStoredWithOne",
+                    [] {
+                      const std::uint8_t text[] = {'a', 'b', 'c'};
+                      ASSERT_EQ(reg::set("K", "S", reg::Type::String, text), Status::Ok);
+                      std::uint8_t buffer[8];
+                      std::size_t size = 0;
+                      EXPECT_EQ(reg::query_into("K", "S", buffer, size), Status::Ok);
+                      EXPECT_EQ(size, 4u);
+                      EXPECT_EQ(buffer[3], 0);
+                      EXPECT_EQ(reg::get_string("K", "S"), "abc");
+                    }},
+        WindowsRule{"NoKeyIsCreatedFromAPathWithAnEmptyComponent",
+                    [] {
+                      EXPECT_EQ(reg::create_key("K\\\\Sub"), Status::BadPath);
+                      EXPECT_EQ(reg::open_key("K\\Sub"), Status::KeyMissing);
+                      EXPECT_EQ(reg::create_key("K\\Trailing\\\\"), Status::Ok);
+                      EXPECT_EQ(reg::open_key("K\\Trailing"), Status::Ok);
+                    }},
         WindowsRule{"WriteUnderAnotherCaseKeepsTheStoredName",
                     [] {
                       ASSERT_EQ(reg::set_dword("K", "ProgramPath", 1), Status::Ok);

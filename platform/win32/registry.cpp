@@ -72,7 +72,8 @@ Type type_of(DWORD type) {
 Status open_key(std::string_view key) { return key_status(Key(key, KEY_READ).status()); }
 
 Status create_key(std::string_view key) {
-  if (bad_path(key)) return Status::BadPath;
+  // Wine makes A\B of a path with an empty component; Windows refuses it, and so does this backend.
+  if (bad_create_path(key)) return Status::BadPath;
   HKEY created = nullptr;
   const LSTATUS error = RegCreateKeyExA(HKEY_LOCAL_MACHINE, std::string(key).c_str(), 0, nullptr, 0,
                                        KEY_READ | KEY_WRITE | kView, nullptr, &created, nullptr);
@@ -114,8 +115,12 @@ Status query_into(std::string_view key, std::string_view name, std::span<std::ui
 Status set(std::string_view key, std::string_view name, Type type, std::span<const std::uint8_t> data) {
   const Key k(key, KEY_SET_VALUE);
   if (k.status() != ERROR_SUCCESS) return key_status(k.status());
-  return value_status(RegSetValueExA(k.get(), std::string(name).c_str(), 0, static_cast<DWORD>(type), data.data(),
-                                     static_cast<DWORD>(data.size())));
+  // The system adds the terminator a caller left out of a string only when
+  // the byte after the data happens to be zero; it is added here always.
+  std::vector<std::uint8_t> bytes(data.begin(), data.end());
+  if (type == Type::String && !bytes.empty() && bytes.back() != 0) bytes.push_back(0);
+  return value_status(RegSetValueExA(k.get(), std::string(name).c_str(), 0, static_cast<DWORD>(type), bytes.data(),
+                                     static_cast<DWORD>(bytes.size())));
 }
 
 Status set_dword(std::string_view key, std::string_view name, std::uint32_t value) {

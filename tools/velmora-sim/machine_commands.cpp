@@ -1,4 +1,5 @@
 // init, status, log.
+#include <algorithm>
 #include <cstdio>
 #include <iostream>
 
@@ -6,6 +7,7 @@
 #include "sim/capfilt.h"
 #include "sim/events.h"
 #include "sim/machine.h"
+#include "sim/store.h"
 
 namespace velmora_sim {
 namespace {
@@ -53,7 +55,18 @@ void print_status(const nlohmann::json& s) {
       for (std::string line; std::getline(lines, line);) std::cout << "          " << line << "\n";
     }
   }
-  std::cout << "events    " << s["last_event"] << "\n";
+  std::cout << "events    " << s["last_event"] << " (the newest " << s["event_limit"] << " kept)\n";
+}
+
+// Streams the log, one event at a time, from one snapshot of it.
+void print_log(std::int64_t since, const std::string& kind) {
+  sim::Transaction snapshot(sim::Transaction::Mode::Read);
+  const std::int64_t wanted = std::max<std::int64_t>(since + 1, 1);
+  const std::int64_t first = sim::first_event_seq();
+  if (first > wanted)
+    std::cerr << "velmora-sim: events " << wanted << " to " << first - 1
+              << " were dropped; the machine keeps the newest " << sim::event_limit() << "\n";
+  sim::for_each_event_since(since, kind, [](const sim::Event& event) { std::cout << sim::format_event(event) << "\n"; });
 }
 
 }  // namespace
@@ -85,7 +98,7 @@ void add_machine_commands(CLI::App& app) {
   log_cmd->add_option("--kind", kind, "Only events of this kind");
   log_cmd->callback([] {
     require_machine();
-    for (const auto& event : sim::events_since(since, kind)) std::cout << sim::format_event(event) << "\n";
+    print_log(since, kind);
   });
 }
 

@@ -18,7 +18,8 @@ void check(reg::Status status, const std::string& key, const std::string& name) 
     case reg::Status::KeyMissing: throw CommandError("no key " + key);
     case reg::Status::ValueMissing: throw CommandError("no value \"" + name + "\" in " + key);
     case reg::Status::AccessDenied: throw CommandError("access denied to " + key);
-    case reg::Status::BadPath: throw CommandError("bad key path " + key + ": key paths start below the hive, without '\\'");
+    case reg::Status::BadPath:
+      throw CommandError("bad key path " + key + ": key paths start below the hive, without '\\', and have no empty part");
     default: throw CommandError("registry error at " + key);
   }
 }

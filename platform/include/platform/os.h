@@ -1,7 +1,9 @@
 // Operating system services: version, language, code page, clock.
 #pragma once
+#include <atomic>
+#include <condition_variable>
 #include <cstdint>
-#include <functional>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -38,9 +40,25 @@ std::wstring from_utf8(std::string_view text);
 // sleep advances the clock at once, so tests spend no real time waiting.
 std::uint64_t now_ms();
 void sleep_ms(std::uint32_t ms);
-// As sleep_ms, but ends early (within a short step of real time) once `stop`
-// says so; the virtual clock passes the whole time at once, as a sleep does.
-void sleep_ms_unless(std::uint32_t ms, const std::function<bool()>& stop);
+
+// A stop request for a thread that sleeps between rounds of work. The sleep
+// waits on it with its length as the time-out, so a request ends the sleep at
+// once and nothing wakes the sleeper in between.
+class StopSignal {
+ public:
+  void request();  // wakes every sleeper
+  void clear();
+  bool requested() const { return requested_; }
+
+ private:
+  friend void sleep_ms_unless(std::uint32_t ms, StopSignal& stop);
+  std::atomic<bool> requested_{false};
+  std::mutex mutex_;
+  std::condition_variable wake_;
+};
+// As sleep_ms, but ends as soon as `stop` is requested (at once when it
+// already is); the virtual clock passes the whole time at once unless stopped.
+void sleep_ms_unless(std::uint32_t ms, StopSignal& stop);
 void set_virtual_clock(bool on);  // also on when VELMORA_CLOCK=virtual at start
 bool virtual_clock();
 void advance_clock(std::uint64_t ms);  // virtual mode: move time on without a sleeper

@@ -34,7 +34,9 @@ class Contents {
   std::wstring read_string(std::wstring_view section, std::wstring_view key, std::wstring_view fallback) const;
   std::optional<std::vector<std::wstring>> section_keys(std::wstring_view section) const;
 
+  // What the backend read; the backend's reading of a file makes it.
   struct Lines;
+  explicit Contents(std::shared_ptr<const Lines> lines) : lines_(std::move(lines)) {}
 
  private:
   std::shared_ptr<const Lines> lines_;  // null for a missing file

@@ -37,6 +37,9 @@ struct QueryResult {
 
 Status open_key(std::string_view key);    // Ok, KeyMissing or AccessDenied
 Status create_key(std::string_view key);  // creates missing parents too
+// A path create_key refuses (BadPath), as Windows does: it starts with a
+// backslash or has an empty component (A\\B); trailing separators make none.
+bool bad_create_path(std::string_view key);
 QueryResult query(std::string_view key, std::string_view name);
 // Copies the value into buffer; size receives the value's full size in bytes.
 Status query_into(std::string_view key, std::string_view name, std::span<std::uint8_t> buffer,

@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <array>
+#include <span>
 #include <string>
 
 namespace {
@@ -35,6 +36,24 @@ TEST_F(Win32Registry, PathsFromTheRootAreRefused) {
   EXPECT_EQ(reg::query("\\" + key, "x").status, Status::BadPath);
   EXPECT_EQ(reg::delete_key("\\" + key), Status::BadPath);
   EXPECT_EQ(reg::open_key(key), Status::Ok);
+}
+
+TEST_F(Win32Registry, AStringSetWithoutItsTerminatorIsStoredWithOne) {
+  const std::string text = "NoZero";
+  ASSERT_EQ(reg::set(key, "S", reg::Type::String, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size())),
+            Status::Ok);
+  const auto stored = reg::query(key, "S");
+  ASSERT_EQ(stored.status, Status::Ok);
+  EXPECT_EQ(stored.value.data.size(), text.size() + 1);
+  EXPECT_EQ(stored.value.data.back(), 0);
+  EXPECT_EQ(reg::get_string(key, "S"), text);
+}
+
+TEST_F(Win32Registry, NoKeyIsCreatedFromAPathWithAnEmptyComponent) {
+  EXPECT_EQ(reg::create_key(key + "\\\\Empty"), Status::BadPath);
+  EXPECT_EQ(reg::open_key(key + "\\Empty"), Status::KeyMissing) << "nothing was made";
+  EXPECT_EQ(reg::create_key(key + "\\Trailing\\\\"), Status::Ok) << "trailing separators are no component";
+  EXPECT_EQ(reg::open_key(key + "\\Trailing"), Status::Ok);
 }
 
 TEST_F(Win32Registry, AWriteUnderAnotherCaseKeepsTheStoredNameAndEmptyValuesExist) {
