@@ -13,7 +13,8 @@
 namespace caplib {
 namespace {
 
-enum class After { Nothing, SendPosConfig };
+// What the controller or the filter driver must be told of a saved value.
+enum class After { Nothing, SendPosConfig, SendScreenNumber };
 
 DoubleClick double_click;  // as last read by SetDoubleClick; 0 until then
 
@@ -29,10 +30,10 @@ T get(int index, T ParameterValues::*member) {
   return record ? record->parameters.*member : T{};
 }
 
-// Reload from the registry, change one value, save both registry copies and,
-// for the values the controller must know at once, send the POS configuration.
-// All of it is one settings turn, so that the controller is left with the
-// configuration of the last set any program saved.
+// Reload from the registry, change one value, save both registry copies and
+// send what must be known at once. All of it is one settings turn, so that the
+// controller and the filter driver are left with the values of the last set
+// any program saved.
 template <class T>
 int set(int index, T ParameterValues::*member, int value, After after) {
   if (KnowSerialNumber(index) == 0) return 0;
@@ -44,7 +45,16 @@ int set(int index, T ParameterValues::*member, int value, After after) {
   record->changed_marker = 1;
   record->parameters.*member = wanted;
   if (SetMyHidDeviceParamas(index) == 0) return 0;
-  return after == After::SendPosConfig ? SetPOSConfig(index, false) : 1;
+  switch (after) {
+    case After::SendPosConfig:
+      return SetPOSConfig(index, false);
+    case After::SendScreenNumber:
+      SendDisplayNum(index, record->parameters.screen_number);
+      return 1;
+    case After::Nothing:
+      break;
+  }
+  return 1;
 }
 
 void apply_area(std::int32_t area) {
@@ -91,11 +101,8 @@ int SetPlayMethod(int index, int value) {
 }
 int SetFrequency(int index, int value) { return caplib::set(index, &ParameterValues::frequency, value, After::Nothing); }
 int SetDuration(int index, int value) { return caplib::set(index, &ParameterValues::duration, value, After::Nothing); }
-// A saved screen number goes to the filter driver at once.
 int SetPCTScreenNumber(int index, int screen) {
-  const int saved = caplib::set(index, &ParameterValues::screen_number, screen, After::Nothing);
-  if (saved == 1) caplib::SendDisplayNum(index, GetPCTScreenNumber(index));
-  return saved;
+  return caplib::set(index, &ParameterValues::screen_number, screen, After::SendScreenNumber);
 }
 int SetClickMode(int index, int value) {
   return caplib::set(index, &ParameterValues::click_mode, value, After::SendPosConfig);
@@ -120,8 +127,12 @@ int SetEnableMouseSync(int index, int value) {
   return caplib::set(index, &ParameterValues::mouse_sync, value, After::SendPosConfig);
 }
 
+// Loads and sends in one settings turn, so that what is sent is the set
+// stored, not one another program replaced in between.
 int SendPOSConfig(int index) {
-  if (GetCurrAllParamasReg(index) == 0) GetCurrAllParamasFlash(index);
+  const caplib::Turn turn = caplib::Turn::settings();
+  if (!turn.held()) return 0;
+  if (caplib::GetMyHidDeviceParamas(index) == 0) caplib::GetMyHidDeviceParamasFlash(index);
   return caplib::SetPOSConfig(index, false);
 }
 

@@ -12,6 +12,7 @@
 #include "os_code.h"
 #include "param_registry.h"
 #include "trace.h"
+#include "turns.h"
 
 namespace caplib {
 namespace {
@@ -171,11 +172,20 @@ using namespace caplib;
 
 extern "C" {
 
-int GetCurrAllParamasFlash(int index) { return GetMyHidDeviceParamasFlash(index); }
+// The three that save a set and send its configuration do both in one
+// settings turn, so that the controller is left with the configuration of the
+// last set stored, whatever another program changes meanwhile.
+
+int GetCurrAllParamasFlash(int index) {
+  const Turn turn = Turn::settings();
+  return turn.held() ? GetMyHidDeviceParamasFlash(index) : 0;
+}
 
 int InitDefaultParamas(int index) {
   ControllerRecord* record = controller(index);
   if (record == nullptr) return 0;
+  const Turn turn = Turn::settings();
+  if (!turn.held()) return 0;
   record->parameters_loaded = 1;
   if (GetMySN(index) == 0) record->serial_number = new_serial_number();
   GetCurrXMLID(index);
@@ -188,8 +198,6 @@ int InitDefaultParamas(int index) {
   return written;
 }
 
-// One settings turn, so that the configuration sent is the one of the set
-// stored when it is sent, whatever another program changes meanwhile.
 int WriteToFlash(int index) {
   const Turn turn = Turn::settings();
   if (!turn.held() || GetMyHidDeviceParamas(index) == 0) return 0;

@@ -24,6 +24,8 @@ bool WriteParamas(const Device& device, const SerialNumber& serial, const Parame
 bool ClearFlash(const Device& device, int protocol_class);
 
 int SetMyHidDeviceParamasFlash(int index);
+// Loads the set from flash, saves it to the registry and sends its POS
+// configuration; the caller holds the settings turn.
 int GetMyHidDeviceParamasFlash(int index);
 int GetMySN(int index);
 int ChkMyHidDeviceParamas(int index);

@@ -10,6 +10,7 @@
 #include "os_code.h"
 #include "random_bytes.h"
 #include "trace.h"
+#include "turns.h"
 
 namespace caplib {
 namespace {
@@ -101,18 +102,27 @@ extern "C" {
 
 int GetCurrAllParamasReg(int index) { return GetMyHidDeviceParamas(index); }
 
-int SetCurrAllParamas(int index) { return SetMyHidDeviceParamas(index); }
+// A save in the settings turn lands between other programs' changes, never
+// between the load and the save of one.
+int SetCurrAllParamas(int index) {
+  const Turn turn = Turn::settings();
+  return turn.held() ? SetMyHidDeviceParamas(index) : 0;
+}
 
 int SetDefaultParamas(int index) {
   ControllerRecord* record = controller(index);
   if (record == nullptr) return 0;
-  GetMyHidDeviceParamas(index);
   int result = 0;
-  if (record->parameters_loaded == 1) {
-    if (GetDefaultParamasReg(index) == 0) GetINIDefault(index);
-    result = SetMyHidDeviceParamas(index);
-  } else {
-    result = GetCurrAllParamasFlash(index);
+  {
+    const Turn turn = Turn::settings();
+    if (!turn.held()) return 0;
+    GetMyHidDeviceParamas(index);
+    if (record->parameters_loaded == 1) {
+      if (GetDefaultParamasReg(index) == 0) GetINIDefault(index);
+      result = SetMyHidDeviceParamas(index);
+    } else {
+      result = GetMyHidDeviceParamasFlash(index);
+    }
   }
   if (result == 1) ReenumRawInputDevice();
   return result;

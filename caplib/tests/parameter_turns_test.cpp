@@ -107,11 +107,14 @@ std::string hex(const std::vector<unsigned>& bytes) {
   return text;
 }
 
+// A stored block's bytes 26-28 are the configuration's bytes without the
+// persist bit.
+std::vector<std::uint8_t> config_of(const caplib::Block& plain) { return {plain.begin() + 26, plain.begin() + 29}; }
+
 // The first POS configuration sent that is not the one of the set stored when
-// it was sent; empty when there is none. A stored block's bytes 26-28 are the
-// configuration's bytes without the persist bit.
-std::string first_stale_send(const std::vector<sim::Event>& events) {
-  std::vector<std::uint8_t> stored;
+// it was sent, starting from the set stored before the first event; empty
+// when there is none.
+std::string first_stale_send(std::vector<std::uint8_t> stored, const std::vector<sim::Event>& events) {
   for (const auto& event : events) {
     std::vector<std::uint8_t> bytes;
     if (event.kind == "registry" && event.target == caplib::kParameterKey) {
@@ -121,8 +124,7 @@ std::string first_stale_send(const std::vector<sim::Event>& events) {
           bytes.size() != block.size())
         return "unreadable registry write " + event.payload;
       std::copy(bytes.begin(), bytes.end(), block.begin());
-      const caplib::Block plain = caplib::decipher(block);
-      stored.assign(plain.begin() + 26, plain.begin() + 29);
+      stored = config_of(caplib::decipher(block));
     } else if (event.kind == "set_feature" && event.target == "pct1" && event.payload.starts_with("08 91 05 00 C0") &&
                sim::parse_hex(event.payload, bytes)) {
       const std::vector<std::uint8_t> sent{bytes[5], static_cast<std::uint8_t>(bytes[6] & 0x1F), bytes[7]};
@@ -132,24 +134,40 @@ std::string first_stale_send(const std::vector<sim::Event>& events) {
   return "";
 }
 
-// Two programs change different settings of the POS configuration while, in
-// every fourth pair, a third saves the set to flash, as the settings program
-// does when the user picks another controller.
-TEST_F(ParameterTurns, ProgramsChangingPosSettingsLeaveTheControllerWithTheStoredConfiguration) {
+// A third program beside the two changing settings, and how often it is asked.
+struct ThirdProgram {
+  const char* does;  // what caplib_turn_child serves
+  int every;         // pairs
+};
+
+void PrintTo(const ThirdProgram& third, std::ostream* out) { *out << third.does << " every " << third.every; }
+
+class ParameterTurnsBeside : public caplib_test::TurnsMachine, public ::testing::WithParamInterface<ThirdProgram> {};
+
+// Two programs change different settings of the POS configuration while a
+// third saves the set to flash (as the settings program does when the user
+// picks another controller), loads it from flash (as a program starting on a
+// controller whose set is not in the registry), sends the configuration of
+// the stored set, or stores the defaults. The third leaves the setting values
+// the others alternate between, so each change of theirs is one.
+TEST_P(ParameterTurnsBeside, ProgramsChangingPosSettingsLeaveTheControllerWithTheStoredConfiguration) {
+  caplib::Block at_start{};
+  ASSERT_TRUE(caplib::ReadRegBinary(caplib::kParameterKey, caplib::serial_text(caplib::controller(0)->serial_number),
+                                    at_start));
   Conversation click("caplib_turn_child", {"serve", "clickmode"});
   Conversation time("caplib_turn_child", {"serve", "righttime"});
-  Conversation flash("caplib_turn_child", {"serve", "writetoflash"});
+  Conversation third("caplib_turn_child", {"serve", GetParam().does});
   int disagreeing = 0;
   std::string first;
   for (int pair = 0; pair < 400; ++pair) {
     click.say(pair % 2 ? "1" : "2");
     time.say(pair % 2 ? "5" : "9");
-    const bool saving = pair % 4 == 0;
-    if (saving) flash.say("0");
+    const bool asking = pair % GetParam().every == 0;
+    if (asking) third.say("0");
     ASSERT_EQ(click.answer(), "1") << "pair " << pair;
     ASSERT_EQ(time.answer(), "1") << "pair " << pair;
-    if (saving) {
-      ASSERT_EQ(flash.answer(), "1") << "pair " << pair;
+    if (asking) {
+      ASSERT_EQ(third.answer(), "1") << "pair " << pair;
     }
 
     ASSERT_EQ(GetCurrAllParamasReg(0), 1);
@@ -161,8 +179,14 @@ TEST_F(ParameterTurns, ProgramsChangingPosSettingsLeaveTheControllerWithTheStore
       first = "pair " + std::to_string(pair) + ": controller " + sent + ", stored set " + stored;
   }
   EXPECT_EQ(disagreeing, 0) << "first: " << first;
-  EXPECT_EQ(first_stale_send(events()), "") << "every configuration sent is the one of the set stored then";
+  EXPECT_EQ(first_stale_send(config_of(at_start), events()), "")
+      << "every configuration sent is the one of the set stored then";
 }
+
+INSTANTIATE_TEST_SUITE_P(ParameterTurns, ParameterTurnsBeside,
+                         ::testing::Values(ThirdProgram{"writetoflash", 4}, ThirdProgram{"loadflash", 1},
+                                           ThirdProgram{"sendpos", 1}, ThirdProgram{"initdefaults", 4}),
+                         [](const auto& info) { return std::string(info.param.does); });
 
 TEST_F(ParameterTurns, AChangeFailsWithinItsBoundWhileAnotherProgramKeepsTheSettingsTurn) {
   const int click_mode = GetClickMode(0);

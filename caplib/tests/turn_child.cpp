@@ -1,7 +1,8 @@
 // A program that works on controller 0 beside other processes doing the same.
-//   caplib_turn_child serve clickmode|righttime|writetoflash
-//     for each line read from standard input sets the value it holds, or
-//     saves the set to flash, and answers with the result on a line.
+//   caplib_turn_child serve clickmode|righttime|writetoflash|loadflash|sendpos|initdefaults
+//     for each line read from standard input sets the value it holds, saves
+//     the set to flash, loads it from flash, sends the POS configuration or
+//     stores the defaults, and answers with the result on a line.
 //   caplib_turn_child brackets flash|pos <count>
 //     runs <count> maintenance-mode exchanges (flash reads, or POS
 //     configuration sends); prints and exits with the number that failed.
@@ -41,6 +42,9 @@ int main(int argc, char** argv) {
     if (what == "clickmode") return serve([](int value) { return SetClickMode(0, value); });
     if (what == "righttime") return serve([](int value) { return SetRightTime(0, value); });
     if (what == "writetoflash") return serve([](int) { return WriteToFlash(0); });
+    if (what == "loadflash") return serve([](int) { return GetCurrAllParamasFlash(0); });
+    if (what == "sendpos") return serve([](int) { return SendPOSConfig(0); });
+    if (what == "initdefaults") return serve([](int) { return InitDefaultParamas(0); });
   }
   if (argc == 4 && std::strcmp(argv[1], "brackets") == 0)
     return run_brackets(std::strcmp(argv[2], "flash") == 0, std::atoi(argv[3]));
