@@ -1,6 +1,10 @@
 // CheckPCTDevice and CheckPCTDeviceDesc: scan the physical devices, rate each
 // one's stack, combine the ratings and start the repair the result asks for.
+// A platform without a driver stack has nothing to repair: there a device is
+// rated by the collections found alone.
 #include <vector>
+
+#include <platform/devices.h>
 
 #include "caplib/caplib.h"
 #include "controller_table.h"
@@ -9,6 +13,7 @@
 #include "enumeration.h"
 #include "os_code.h"
 #include "physical_devices.h"
+#include "trace.h"
 
 namespace {
 
@@ -39,12 +44,13 @@ bool usb_count_matches() {
   return table().usb_count == static_cast<unsigned>(table().physical_count);
 }
 
-}  // namespace
-
-extern "C" {
-
-int CheckPCTDevice(void) {
+int check_devices() {
   if (!scan_physical_devices(true)) return kNoDevice;
+  if (!platform::devices::setup_available()) {
+    const int result = combine_statuses(rate_devices(found_status));
+    // A USB device without its collections is still arriving.
+    return usb_count_matches() ? result : kUndecided;
+  }
   const int result = combine_statuses(rate_devices(device_status));
   switch (result) {
     case kWrongHidDriver: CheckHardwareDesc(); return kUndecided;
@@ -62,9 +68,20 @@ int CheckPCTDevice(void) {
   }
 }
 
+}  // namespace
+
+extern "C" {
+
+int CheckPCTDevice(void) {
+  const int result = check_devices();
+  trace("device check: %d", result);
+  return result;
+}
+
 int CheckPCTDeviceDesc(void) {
   if (!scan_physical_devices(false)) return kUndecided;
-  const int result = combine_desc_statuses(rate_devices(device_desc_status));
+  const auto rule = platform::devices::setup_available() ? device_desc_status : found_status;
+  const int result = combine_desc_statuses(rate_devices(rule));
   if (result == kWrongHidDriver) {
     CheckHardwareDesc();
     return kUndecided;

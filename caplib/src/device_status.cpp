@@ -241,6 +241,15 @@ int device_desc_status(const PhysicalDevice& device, const OsInfo& os) {
   return visit(device, device.class1 ? class1_desc_rule(count, os) : class0_desc_rule(count, os));
 }
 
+int found_status(const PhysicalDevice& device, const OsInfo&) {
+  if (device.collection_count == 0) return kUndecided;
+  for (int i = 0; i < device.kept_collections(); ++i) {
+    const auto& c = device.collections[static_cast<std::size_t>(i)];
+    if (!c.opened || kind_of(c) == Kind::Blank) return kUndecided;
+  }
+  return kComplete;
+}
+
 int combine_statuses(std::span<const int> statuses) {
   int result = kNoDevice;
   for (const int status : statuses) {

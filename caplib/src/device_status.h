@@ -34,6 +34,10 @@ enum Status : int {
 // CheckPCTDevice's rules (statuses 0-6) and CheckPCTDeviceDesc's (0-3).
 int device_status(const PhysicalDevice& device, const OsInfo& os);
 int device_desc_status(const PhysicalDevice& device, const OsInfo& os);
+// Both checks' rule where the platform has no driver stack to inspect or
+// repair: complete once every collection opened and gave its usages, else
+// undecided.
+int found_status(const PhysicalDevice& device, const OsInfo& os);
 
 // Combines per-device statuses in table order; -1 when there is none.
 // combine_statuses stops at 3 or 6, combine_desc_statuses at 3.

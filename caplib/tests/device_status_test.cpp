@@ -160,5 +160,39 @@ TEST(DeviceStatusCombination, LaterStatusesGiveWayAsRanked) {
   }
 }
 
+// Without a driver stack a controller is rated by the collections found
+// alone, whatever the stack rules would make of them: ready once every one
+// opened and gave its usages.
+TEST(FoundDeviceStatus, ReadyOnceEveryCollectionIsRead) {
+  struct Found {
+    std::uint32_t page, usage;
+    bool opened = true;
+  };
+  const Found touch{0x0D, 0x04}, configuration{0x0D, 0x0E}, mouse{0x01, 0x02}, pen{0x0D, 0x02};
+  const struct {
+    const char* name;
+    std::vector<Found> collections;
+    int status;
+  } cases[] = {
+      {"touch, configuration and mouse", {touch, configuration, mouse}, 1},
+      {"a lone mouse", {mouse}, 1},
+      {"four with a pen", {touch, configuration, mouse, pen}, 1},
+      {"one that did not open", {touch, {0x0D, 0x0E, false}, mouse}, 0},
+      {"one without usages", {touch, {0, 0}, mouse}, 0},
+      {"none", {}, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    caplib::PhysicalDevice device;
+    for (const Found& found : c.collections) {
+      auto& entry = device.collections[device.collection_count++];
+      entry.opened = found.opened ? 1 : 0;
+      entry.usage_page = found.page;
+      entry.usage = found.usage;
+    }
+    EXPECT_EQ(caplib::found_status(device, {}), c.status);
+  }
+}
+
 }  // namespace
 }  // namespace caplib_device_test

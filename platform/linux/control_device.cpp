@@ -3,6 +3,7 @@
 
 namespace platform::control_device {
 
+bool available() { return false; }
 Handle open(const std::string&) { return {}; }
 Reply request(const Handle&, std::uint32_t, std::span<const std::uint8_t>, std::size_t) { return {}; }
 

@@ -1,12 +1,14 @@
 // Device setup and the configuration manager have no Linux counterpart: the
 // kernel binds the HID driver itself, and there is no device-node repair,
-// driver package or INF store to manage. What sysfs does tell, the USB
-// devices behind the hidraw nodes and their hardware ids, is listed as
-// Windows lists them; every other query reports "not available".
+// driver package or INF store to manage. What sysfs does tell, the HID
+// collections of the hidraw nodes and the USB devices behind them with their
+// hardware ids, is listed as Windows lists them; every other query reports
+// "not available".
 #include "platform/devices.h"
 
 #include <cstdio>
 
+#include "hid_interfaces.h"
 #include "hidraw_nodes.h"
 
 namespace platform::devices {
@@ -43,9 +45,30 @@ std::optional<std::vector<UsbDevice>> usb_devices() {
   return out;
 }
 
+// "\\?\HID#VID_2575&PID_0101&COL01#7&1A2B3C4D&0&0000#{...}" is the interface of
+// "HID\VID_2575&PID_0101&COL01\7&1A2B3C4D&0&0000".
+std::string hid_instance_id(std::string_view path) {
+  std::string id(path.substr(4, path.rfind("#{") - 4));
+  for (char& c : id)
+    if (c == '#') c = '\\';
+  return id;
+}
+
+std::optional<std::vector<Interface>> hid_collections() {
+  auto nodes = linux_hid::hidraw_nodes();
+  if (!nodes) return std::nullopt;
+  std::vector<Interface> out;
+  for (const auto& interface : linux_hid::hid_interfaces(std::move(*nodes)))
+    out.push_back({interface.path, hid_instance_id(interface.path)});
+  return out;
+}
+
 }  // namespace
 
+bool setup_available() { return false; }
+
 std::optional<std::vector<Interface>> list_interfaces(std::string_view interface_class) {
+  if (interface_class == kHidInterfaceClass) return hid_collections();
   if (interface_class != kUsbDeviceInterfaceClass) return std::nullopt;
   const auto devices = usb_devices();
   if (!devices) return std::nullopt;

@@ -83,6 +83,8 @@ nlohmann::json model_state(std::string_view device_name) {
 
 namespace platform::control_device {
 
+bool available() { return true; }
+
 Handle open(const std::string& name) {
   try {
     const auto* model = sim::control::find_model(name);

@@ -53,6 +53,8 @@ void record(std::string_view target, std::string_view action) { sim::append_even
 
 }  // namespace
 
+bool setup_available() { return true; }
+
 std::optional<std::vector<Interface>> list_interfaces(std::string_view interface_class) {
   try {
     const auto tree = sim::hardware::tree();

@@ -15,6 +15,8 @@ HANDLE open_file(const std::string& name) {
 
 }  // namespace
 
+bool available() { return true; }
+
 Handle open(const std::string& name) {
   const HANDLE file = open_file(name);
   if (file == INVALID_HANDLE_VALUE) return Handle();

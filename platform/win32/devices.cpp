@@ -20,6 +20,8 @@ std::optional<std::string> first_property(std::string_view instance_id, DWORD wh
 
 }  // namespace
 
+bool setup_available() { return true; }
+
 std::optional<std::vector<Interface>> list_interfaces(std::string_view interface_class) {
   const auto guid = win32::guid_from_text(interface_class);
   if (!guid) return std::nullopt;

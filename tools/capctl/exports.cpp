@@ -8,6 +8,8 @@
 #include <utility>
 
 #include "caplib/caplib.h"
+#include "platform/control_device.h"
+#include "platform/devices.h"
 #include "settings.h"
 
 namespace capctl {
@@ -122,6 +124,11 @@ Export device_number() {
           }};
 }
 
+Export needing(Service service, Export e) {
+  e.needs = service;
+  return e;
+}
+
 constexpr auto None = Failure::None, Zero = Failure::Zero, Negative = Failure::Negative;
 constexpr const char* kOneZero = "1 done, 0 failure";
 constexpr const char* kAlwaysOne = "always 1";
@@ -220,9 +227,11 @@ const std::map<std::string, Export>& exports() {
       {"GetPCTScreens", numeric(&GetPCTScreens, {}, None, "display count")},
       {"GetPCTScreenArea", screen_area()},
       {"GetPCTScreenRotation", numeric(&GetPCTScreenRotation, {kDisplay}, None, "0 none, 1 90, 2 180, 3 270 degrees")},
-      {"SendCurrDisplayNum", numeric(&SendCurrDisplayNum, {kIndex}, Zero, "1 the filter driver was told, 0 failure")},
-      {"GetFilterDriverNumbers", numeric(&GetFilterDriverNumbers, {}, Negative,
-                                         "filter-driver installations; -1 its control device does not answer")},
+      {"SendCurrDisplayNum", needing(Service::ControlDevice, numeric(&SendCurrDisplayNum, {kIndex}, Zero,
+                                                                     "1 the filter driver was told, 0 failure"))},
+      {"GetFilterDriverNumbers",
+       needing(Service::ControlDevice, numeric(&GetFilterDriverNumbers, {}, Negative,
+                                               "filter-driver installations; -1 its control device does not answer"))},
       {"CheckPCTDigimonReg", numeric(&CheckPCTDigimonReg, {kIndex}, None,
                                      "1 pen-display assignment written; 0 it matched, no display, or no set")},
       {"GetPCTDigimonScreenNumReg", numeric(&GetPCTDigimonScreenNumReg, {kIndex}, None,
@@ -236,23 +245,28 @@ const std::map<std::string, Export>& exports() {
                                  "-1 no device, 0 repair started or nothing decided, 1 stack complete, 5 filter "
                                  "driver installer run; call again until it settles")},
       {"CheckPCTDeviceDesc", numeric(&CheckPCTDeviceDesc, {}, None, "0, 1 or 3; 0 no device")},
-      {"GetCurrUSBStatus", numeric(&GetCurrUSBStatus, {number("n")}, Negative,
-                                   "0 disabled (or no such device), 1 started, 2 not present, 3 not started, "
-                                   "-1 other problem")},
-      {"RescanAllDevice", numeric(&RescanAllDevice, {}, None, kAlwaysOne)},
-      {"RemoveALLPCTMouseDriver", numeric(&RemoveALLPCTMouseDriver, {}, None, kAlwaysOne)},
-      {"RestartPCTDevice", numeric(&RestartPCTDevice, {kIndex}, Zero, "1 disabled and enabled again, 0 failure")},
-      {"RescanPCTDevice", numeric(&RescanPCTDevice, {}, None, kBatch)},
-      {"RemovePCTMouseDriver", numeric(&RemovePCTMouseDriver, {}, None, kBatch)},
+      {"GetCurrUSBStatus", needing(Service::DeviceSetup,
+                                   numeric(&GetCurrUSBStatus, {number("n")}, Negative,
+                                           "0 disabled (or no such device), 1 started, 2 not present, 3 not started, "
+                                           "-1 other problem"))},
+      {"RescanAllDevice", needing(Service::DeviceSetup, numeric(&RescanAllDevice, {}, None, kAlwaysOne))},
+      {"RemoveALLPCTMouseDriver",
+       needing(Service::DeviceSetup, numeric(&RemoveALLPCTMouseDriver, {}, None, kAlwaysOne))},
+      {"RestartPCTDevice", needing(Service::DeviceSetup, numeric(&RestartPCTDevice, {kIndex}, Zero,
+                                                                 "1 disabled and enabled again, 0 failure"))},
+      {"RescanPCTDevice", needing(Service::DeviceSetup, numeric(&RescanPCTDevice, {}, None, kBatch))},
+      {"RemovePCTMouseDriver", needing(Service::DeviceSetup, numeric(&RemovePCTMouseDriver, {}, None, kBatch))},
       {"SetPCTDisableEnableFile", numeric(&SetPCTDisableEnableFile, {}, Zero,
                                           "1 both batch files written; 0 no controller or a file cannot be made")},
-      {"DisablePCTDevice", numeric(&DisablePCTDevice, {}, None, kBatch)},
-      {"EnablePCTDevice", numeric(&EnablePCTDevice, {}, None, kBatch)},
-      {"RemoveAndScanPCTDevice", numeric(&RemoveAndScanPCTDevice, {}, Negative,
-                                         "exit code of the batch; -1 it cannot be started")},
-      {"CapFltSetupFilterDriver", numeric(&CapFltSetupFilterDriver, {}, Negative,
-                                          "0 no mouse collection, else the installer's exit code; -1 it cannot be "
-                                          "started")},
+      {"DisablePCTDevice", needing(Service::DeviceSetup, numeric(&DisablePCTDevice, {}, None, kBatch))},
+      {"EnablePCTDevice", needing(Service::DeviceSetup, numeric(&EnablePCTDevice, {}, None, kBatch))},
+      {"RemoveAndScanPCTDevice", needing(Service::DeviceSetup, numeric(&RemoveAndScanPCTDevice, {}, Negative,
+                                                                       "exit code of the batch; -1 it cannot be "
+                                                                       "started"))},
+      {"CapFltSetupFilterDriver",
+       needing(Service::DeviceSetup, numeric(&CapFltSetupFilterDriver, {}, Negative,
+                                             "0 no mouse collection, else the installer's exit code; -1 it cannot be "
+                                             "started"))},
       {"ExecuteMapDevice", numeric(&ExecuteMapDevice, {}, None, kService)},
       {"ExecuteFreeDraw", numeric(&ExecuteFreeDraw, {kIndex}, None, kService)},
       {"ExecuteMultiFreeDraw", numeric(&ExecuteMultiFreeDraw, {kIndex}, None, kService)},
@@ -275,6 +289,20 @@ bool failed(Failure failure, long long result) {
     case Failure::NoMatch: return result == 255;
   }
   return false;
+}
+
+std::string unavailable(const Export& e) {
+  switch (e.needs) {
+    case Service::None: return {};
+    case Service::DeviceSetup:
+      if (platform::devices::setup_available()) return {};
+      return "device setup (device-node status, removal, enabling and disabling, re-enumeration, driver "
+             "installation) is not available on this platform";
+    case Service::ControlDevice:
+      if (platform::control_device::available()) return {};
+      return "the filter driver's control device is not available on this platform";
+  }
+  return {};
 }
 
 std::string usage(const std::string& name, const Export& e) {

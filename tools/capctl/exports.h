@@ -20,6 +20,9 @@ struct Param {
 // Which results of an export mean that it failed.
 enum class Failure { None, Zero, Negative, NoMatch };
 
+// A platform service an export needs besides the controllers themselves.
+enum class Service { None, DeviceSetup, ControlDevice };
+
 struct Outcome {
   long long result = 0;  // the export's own result
   std::string text;      // what to print
@@ -31,11 +34,15 @@ struct Export {
   const char* result = "";  // what the result means, for `call --list`
   // Calls the export with one checked word per parameter.
   std::function<Outcome(const std::vector<std::string>&)> call;
+  Service needs = Service::None;
 };
 
 const std::map<std::string, Export>& exports();
 
 bool failed(Failure failure, long long result);
+// Why the export cannot do its work on this platform ("device setup (...) is
+// not available on this platform"); empty when it can.
+std::string unavailable(const Export& e);
 // "SendFlip index value".
 std::string usage(const std::string& name, const Export& e);
 

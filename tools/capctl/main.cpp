@@ -54,6 +54,7 @@ void call(const std::string& name, const std::vector<std::string>& words, std::o
     if (e.params[i].controller) require_controller(parse_index(words[i]));
   const Outcome outcome = e.call(words);
   if (!outcome.text.empty()) out << outcome.text << '\n';
+  if (const std::string why = unavailable(e); !why.empty()) throw Error(kFailed, name + ": " + why);
   if (failed(e.failure, outcome.result))
     throw Error(kFailed, name + " failed (result " + std::to_string(outcome.result) + ")" + turn_refusal_text());
 }

@@ -22,6 +22,10 @@ class Handle {
   std::string name_;
 };
 
+// Whether the platform has the maker's kernel drivers at all; without them
+// (Linux) no control device ever opens.
+bool available();
+
 // Empty handle when the device does not exist (its driver is not installed).
 Handle open(const std::string& name);
 

@@ -22,6 +22,13 @@ struct Interface {
   std::string instance_id;  // the device that exposes it
 };
 
+// Whether the platform has a driver stack to inspect and repair: device-node
+// status, removal, enabling and disabling, re-enumeration, pending
+// installations, driver update and the OEM INF store. Where the kernel binds
+// the drivers itself (Linux) it has none, and of the services below only the
+// interface lists and the USB devices' hardware ids answer.
+bool setup_available();
+
 // Present interfaces of an interface class; nullopt when the list cannot be created.
 std::optional<std::vector<Interface>> list_interfaces(std::string_view interface_class);
 

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -175,6 +176,53 @@ TEST_F(ProgramsOnBus, TheSettingsProgramsInformationPageShowsTheFirmwareReadThro
   for (const auto& event : events("get_feature"))
     firmware_read = firmware_read || (event.target == "pct1" && event.payload.starts_with("F2"));
   EXPECT_TRUE(firmware_read);
+}
+
+// Linux has no driver stack for the device check to rate: the monitor's first
+// check finds the controllers ready, with nothing to repair, and the first
+// device list follows it, instead of a minute of retries a second apart.
+TEST_F(ProgramsOnBus, TheSettingsProgramsFirstDeviceListFollowsTheMonitorsFirstCheck) {
+  const RunResult run = run_program(
+      "velmora-hidbus", {"--", "env", "VELMORA_CAPLIB_TRACE=1", velmora_test::linux_program("velmora-pctinfo")});
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  std::vector<std::string> checks;
+  std::istringstream lines(run.err);
+  for (std::string line; std::getline(lines, line);)
+    if (line.starts_with("caplib: device check: ")) checks.push_back(line);
+  EXPECT_EQ(checks, std::vector<std::string>{"caplib: device check: 1"}) << run.err;
+}
+
+// The repair and driver exports have no service to work on here: each gives
+// its failure value as a machine without it would, and one line says why.
+TEST_F(ProgramsOnBus, RepairAndDriverExportsSayInOneLineThatTheirServiceIsNotAvailable) {
+  const std::string setup =
+      "device setup (device-node status, removal, enabling and disabling, re-enumeration, driver installation) is "
+      "not available on this platform";
+  const struct {
+    std::vector<std::string> args;
+    std::string out, why;
+  } cases[] = {
+      {{"RestartPCTDevice", "0"}, "0", setup},
+      {{"RescanAllDevice"}, "1", setup},
+      {{"RemoveALLPCTMouseDriver"}, "1", setup},
+      {{"CapFltSetupFilterDriver"}, "-1", setup},
+      {{"GetCurrUSBStatus", "0"}, "-1", setup},
+      {{"GetFilterDriverNumbers"}, "-1", "the filter driver's control device is not available on this platform"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args[0]);
+    std::vector<std::string> args{"call"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const RunResult run = hid_capctl(args);
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_EQ(run.out, c.out + "\n");
+    EXPECT_EQ(run.err, "capctl: " + c.args[0] + ": " + c.why + "\n");
+  }
+  // The check itself needs no such service: it finds both controllers ready.
+  const RunResult check = hid_capctl({"call", "CheckPCTDevice"});
+  EXPECT_EQ(check.exit_code, 0) << check.err;
+  EXPECT_EQ(check.out, "1\n");
+  EXPECT_EQ(check.err, "");
 }
 
 }  // namespace
