@@ -2,14 +2,20 @@
 # Cross-builds what the Windows tests need and runs them under Wine: the
 # Win32 platform and dialog backends' tests, the shipped templates read
 # through the dialog layer, each program on a machine without controllers,
-# and the settings program on Wine's desktop (its main window, its picture in
-# <build-dir>/screenshots/velmora-main.png, its close).
-# Usage: scripts/test-windows.sh [build-dir]
+# the settings program on Wine's desktop (its main window, its picture in
+# <build-dir>/screenshots/velmora-main.png, its close), and capctl and capcheck
+# with the machine's controllers on the bus, against the Linux build's.
+# Usage: scripts/test-windows.sh [build-dir] [linux-build-dir]
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${1:-$root/build-windows}"
 "$root/scripts/build-windows.sh" "$build" platform_win32_tests win32_test_child ui_win32_tests resources_tests velmora_resources \
   capcheck resfiltcheck beepcheck drvclean capfltsetup capctl Velmora capscreenmap velmora_win32_program_tests
+# The Linux programs the bus tests compare with, and the bus itself.
+linux_build="${2:-$root/build}"
+bus_targets="velmora-sim capctl capcheck"
+if pkg-config --exists umockdev-1.0 2>/dev/null; then bus_targets="$bus_targets velmora-hidbus"; fi
+VELMORA_TARGETS="$bus_targets" "$root/scripts/build.sh" "$linux_build"
 
 # A Wine prefix of the build's own, made once (about 20 s). Windows get Wine's
 # null display driver: the tests need no X server.
@@ -63,4 +69,8 @@ ctest --test-dir "$build" --output-on-failure -j"${VELMORA_JOBS:-$(nproc)}" --ti
 # What Wine does not model, or a desktop without a display, is skipped; say why.
 grep -hoE "Wine does not model .*|no X display .*" "$build/Testing/Temporary/LastTest.log" | sort -u |
   sed 's/^/skipped: /' || true
+
+bus_start=$SECONDS
+"$root/tests/windows_bus/run.sh" "$linux_build" "$build" || status=1
+echo "controllers on the bus under Wine: $((SECONDS - bus_start)) s"
 exit $status

@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# The Windows build with a controller: the machine's controllers on the bus
+# (velmora-hidbus), seen under Wine through winebus's hidraw backend. The
+# same steps run on the Linux build and, under Wine, on the Windows build, on
+# copies of one machine; their report bytes, exit statuses and outputs must be
+# the same. Skips, saying why, without Wine or without the bus.
+# Usage: tests/windows_bus/run.sh LINUX-BUILD WINDOWS-BUILD
+set -euo pipefail
+here="$(cd "$(dirname "$0")" && pwd)"
+linux_bin="$(cd "$1/bin" && pwd)" windows_build="$(cd "$2" && pwd)"
+windows_bin="$windows_build/bin"
+for need in "$linux_bin/velmora-hidbus:umockdev (libumockdev-dev) is not installed" \
+            "$(command -v wine || echo /nonexistent):Wine is not installed"; do
+  if [ ! -x "${need%%:*}" ]; then echo "skipped: controllers on the bus under Wine: ${need#*:}"; exit 0; fi
+done
+
+work="$windows_build/windows-bus"
+rm -rf "$work"; mkdir -p "$work"
+# A prefix of its own, made once, whose winebus reads hidraw nodes (its SDL bus off).
+export WINEPREFIX="$windows_build/wine-hidbus" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+  echo "Making a Wine prefix for the bus in $WINEPREFIX"
+  timeout 300 wine wineboot -i >/dev/null 2>&1
+  wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f >/dev/null 2>&1
+  wine reg add 'HKLM\System\CurrentControlSet\Services\winebus' /v 'Enable SDL' /t REG_DWORD /d 0 /f >/dev/null 2>&1
+  timeout 120 wineserver -w
+fi
+stop() { wineserver -k 2>/dev/null || true; }
+trap stop EXIT
+# What an earlier run kept in the registry would change the library's choices.
+wine reg delete 'HKLM\System\CurrentControlSet\Control\PVlmra' /f >/dev/null 2>&1 || true
+wineserver -k 2>/dev/null || true
+
+# One machine for both builds: its flash written once, so that both read the
+# same serial number, and nothing of it in the registry.
+sim="$linux_bin/velmora-sim"
+export VELMORA_MACHINE="$work/seed"
+"$sim" init >/dev/null
+"$linux_bin/capctl" get all 0 >/dev/null
+"$linux_bin/capctl" get all 1 >/dev/null
+for key in 'System\CurrentControlSet\Control\PVlmra' 'System\CurrentControlSet\Control\PVlmra\Default'; do
+  "$sim" reg query "$key" | cut -d' ' -f1 | while read -r value; do "$sim" reg delete "$key" "$value"; done
+done
+cp -a "$work/seed" "$work/linux-machine"
+cp -a "$work/seed" "$work/windows-machine"
+
+steps="$here/capctl_steps"
+start=$SECONDS
+VELMORA_MACHINE="$work/linux-machine" "$here/run_steps.sh" linux "$steps" "$work/linux" "$linux_bin" "$windows_bin"
+VELMORA_MACHINE="$work/windows-machine" timeout 900 "$linux_bin/velmora-hidbus" --layout collection -- \
+  "$here/run_steps.sh" windows "$steps" "$work/windows" "$linux_bin" "$windows_bin" 2> >(grep -v 'cannot be preloaded' >&2)
+status=0
+"$here/compare_steps.sh" "$steps" "$work/linux" "$work/windows" || status=1
+echo "capctl and capcheck on the bus: $(grep -cv '^#\|^$' "$steps") steps in $((SECONDS - start)) s, $([ $status = 0 ] && echo same on Linux and Windows || echo DIFFERENT)"
+echo "skipped: Wine does not model indexed strings (HidD_GetIndexedString fails): the direct family's XML ids read 0"
+echo "skipped: Wine does not model HID collections of one interface (&COLnn in the device path): one node per collection gives &mi_nn"
+exit $status
