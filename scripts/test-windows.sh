@@ -10,7 +10,8 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${1:-$root/build-windows}"
 "$root/scripts/build-windows.sh" "$build" platform_win32_tests win32_test_child ui_win32_tests resources_tests velmora_resources \
-  capcheck resfiltcheck beepcheck drvclean capfltsetup capctl Velmora capscreenmap velmora_win32_program_tests
+  capcheck resfiltcheck beepcheck drvclean capfltsetup capctl Velmora capscreenmap velmora_win32_program_tests \
+  velmora_win32_device_tests
 # The Linux programs the bus tests compare with, and the bus itself.
 linux_build="${2:-$root/build}"
 bus_targets="velmora-sim capctl capcheck"
@@ -35,6 +36,7 @@ xvfb=""
 stop() {
   wineserver -k 2>/dev/null || true
   WINEPREFIX="$desktop" wineserver -k 2>/dev/null || true
+  WINEPREFIX="$build/wine-bus" wineserver -k 2>/dev/null || true
   if [ -n "$xvfb" ]; then kill "$xvfb" 2>/dev/null || true; fi
 }
 trap stop EXIT

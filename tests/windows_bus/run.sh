@@ -16,12 +16,13 @@ done
 
 work="$windows_build/windows-bus"
 rm -rf "$work"; mkdir -p "$work"
-# A prefix of its own, made once, whose winebus reads hidraw nodes (its SDL bus off).
-export WINEPREFIX="$windows_build/wine-hidbus" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+# A prefix of its own, made once, whose winebus reads hidraw nodes (its SDL
+# bus off), with Wine's desktop on the X display scripts/test-windows.sh starts.
+export WINEPREFIX="$windows_build/wine-bus" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
   echo "Making a Wine prefix for the bus in $WINEPREFIX"
   timeout 300 wine wineboot -i >/dev/null 2>&1
-  wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f >/dev/null 2>&1
+  wine reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /d N /f >/dev/null 2>&1
   wine reg add 'HKLM\System\CurrentControlSet\Services\winebus' /v 'Enable SDL' /t REG_DWORD /d 0 /f >/dev/null 2>&1
   timeout 120 wineserver -w
 fi
@@ -52,6 +53,23 @@ VELMORA_MACHINE="$work/windows-machine" timeout 900 "$linux_bin/velmora-hidbus" 
 status=0
 "$here/compare_steps.sh" "$steps" "$work/linux" "$work/windows" || status=1
 echo "capctl and capcheck on the bus: $(grep -cv '^#\|^$' "$steps") steps in $((SECONDS - start)) s, $([ $status = 0 ] && echo same on Linux and Windows || echo DIFFERENT)"
+
+# The settings program on Wine's desktop, expecting what the Linux build reads.
+start=$SECONDS
+cp -a "$work/seed" "$work/velmora-machine"
+export VELMORA_MACHINE="$work/velmora-machine"
+listed=$("$linux_bin/capctl" list)
+export VELMORA_BUS_CONTROLLERS=$(grep -c '^[0-9]' <<<"$listed")
+export VELMORA_BUS_FIRMWARE=$(sed -n '1s/.* firmware=\([^ ]*\).*/\1/p' <<<"$listed")
+wine reg delete 'HKLM\System\CurrentControlSet\Control\PVlmra' /f >/dev/null 2>&1 || true
+wineserver -k 2>/dev/null || true
+timeout 600 "$linux_bin/velmora-hidbus" --layout collection -- sh -c \
+  'wineserver -p; timeout 300 wine "$1"; code=$?; wineserver -k; exit $code' sh "$windows_build/tests/velmora_win32_device_tests.exe" \
+  >"$work/velmora.out" 2>&1 || status=1
+tr -d '\r' <"$work/velmora.out" | grep -E '^\[ +(OK|FAILED|SKIPPED) +\]|Failure|^\.\./|^  |no X display' || true
+echo "Velmora.exe with the controllers on the bus: $((SECONDS - start)) s"
 echo "skipped: Wine does not model indexed strings (HidD_GetIndexedString fails): the direct family's XML ids read 0"
+echo "not compared: the flash frames' spare bytes, which the library fills at random (frames are compared by header and length)"
+echo "skipped: Wine does not model device-node status: capcheck check asks 61 times, its report bytes are not compared"
 echo "skipped: Wine does not model HID collections of one interface (&COLnn in the device path): one node per collection gives &mi_nn"
 exit $status
