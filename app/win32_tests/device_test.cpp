@@ -1,9 +1,11 @@
 // Velmora.exe with the machine's controllers on the bus (tests/windows_bus
-// runs it there, under Wine on its desktop): a button per controller and the
+// runs it there, under Wine on its desktop): a button per controller, the
 // first controller's Information page with the firmware text the controller
-// gives. The Linux build's reading of the same machine says what to expect:
+// gives, and a step of its Mouse page's right-click delay slider. The Linux
+// build's reading of the same machine says what to expect:
 // VELMORA_BUS_CONTROLLERS (how many) and VELMORA_BUS_FIRMWARE (the first
-// one's firmware text).
+// one's firmware text). The slider's new position is printed, for the run to
+// find the report that carries it in the machine's log.
 #include <windows.h>
 #include <commctrl.h>
 
@@ -11,6 +13,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -53,7 +56,7 @@ class VelmoraWithControllers : public ::testing::Test {
   int controllers_ = 0;
 };
 
-TEST_F(VelmoraWithControllers, ShowsAButtonForEachControllerAndTheFirstOnesFirmware) {
+TEST_F(VelmoraWithControllers, ShowsEachControllerAndTheFirstOnesFirmwareAndSendsItASliderChange) {
   Program program;
   ASSERT_TRUE(program.started());
   const HWND main = WaitForWindow(program.id(), L"Velmora Touch Utility");
@@ -83,6 +86,31 @@ TEST_F(VelmoraWithControllers, ShowsAButtonForEachControllerAndTheFirstOnesFirmw
   })) << "the Information page shows \"" << testing::PrintToString(shown) << "\", not the firmware "
       << testing::PrintToString(firmware);
 
+  // The Mouse page's right-click delay, one step by the keyboard: the page
+  // sends the new value to the controller when the key is released.
+  const auto children = VisibleChildren(main);
+  const auto list = std::find_if(children.begin(), children.end(),
+                                 [](const Child& c) { return c.class_name == WC_LISTVIEWW; });
+  ASSERT_NE(list, children.end());
+  const auto rows = ListRows(list->handle, program.id());
+  const auto mouse = std::find(rows.begin(), rows.end(), L"Mouse");
+  ASSERT_NE(mouse, rows.end()) << "no Mouse page in the function list";
+  ASSERT_TRUE(ClickListRow(list->handle, program.id(), static_cast<int>(mouse - rows.begin())));
+  HWND slider = nullptr;
+  ASSERT_TRUE(WaitUntil([&] {
+    slider = VisibleChildWithId(main, IDC_RIGHT_TIME_SLIDER);
+    return slider && IsWindowEnabled(slider);
+  })) << "no enabled right-click delay slider on the Mouse page";
+  const auto before = SendMessageW(slider, TBM_GETPOS, 0, 0);
+  const WPARAM key = before < SendMessageW(slider, TBM_GETRANGEMAX, 0, 0) ? VK_RIGHT : VK_LEFT;
+  PostMessageW(slider, WM_KEYDOWN, key, 1);
+  PostMessageW(slider, WM_KEYUP, key, static_cast<LPARAM>(0xC0000001u));
+  LRESULT after = before;
+  ASSERT_TRUE(WaitUntil([&] { return (after = SendMessageW(slider, TBM_GETPOS, 0, 0)) != before; }));
+  std::printf("right-click delay slider at %d\n", static_cast<int>(after));
+  std::fflush(stdout);
+
+  // The close comes after the key's release in the program's queue.
   ASSERT_TRUE(PostMessageW(main, WM_CLOSE, 0, 0));
   EXPECT_EQ(program.Wait(), 0u);
 }

@@ -147,6 +147,26 @@ std::vector<std::wstring> ListRows(HWND list, DWORD process) {
   return rows;
 }
 
+bool ClickListRow(HWND list, DWORD process, int row) {
+  const RemoteMemory remote(process, sizeof(RECT));
+  RECT bounds{LVIR_BOUNDS, 0, 0, 0};
+  if (!remote.Write(0, &bounds, sizeof bounds) ||
+      !SendMessageW(list, LVM_GETITEMRECT, row, reinterpret_cast<LPARAM>(remote.base())) ||
+      !remote.Read(0, &bounds, sizeof bounds))
+    return false;
+  POINT at{bounds.left + 20, (bounds.top + bounds.bottom) / 2};
+  ClientToScreen(list, &at);
+  // The mouse's own input: the list view reports a click only once it has
+  // seen the button's release in the system's queue.
+  SetForegroundWindow(GetAncestor(list, GA_ROOT));
+  if (WindowFromPoint(at) != list || !SetCursorPos(at.x, at.y)) return false;
+  INPUT clicks[2] = {};
+  clicks[0].type = clicks[1].type = INPUT_MOUSE;
+  clicks[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+  clicks[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+  return SendInput(2, clicks, sizeof(INPUT)) == 2;
+}
+
 bool UnderWineWithoutDisplay() {
   const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
   return ntdll && GetProcAddress(ntdll, "wine_get_version") && GetEnvironmentVariableW(L"DISPLAY", nullptr, 0) == 0;

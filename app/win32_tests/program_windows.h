@@ -56,6 +56,9 @@ std::vector<Child> VisibleChildren(HWND parent);
 // the request and its answer are placed in that process's memory.
 std::vector<std::wstring> ListRows(HWND list, DWORD process);
 
+// A left click with the mouse on a list view's row; false when it cannot be made.
+bool ClickListRow(HWND list, DWORD process, int row);
+
 // Windows always has a desktop; Wine's needs an X display.
 bool UnderWineWithoutDisplay();
 

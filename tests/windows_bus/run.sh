@@ -55,18 +55,43 @@ status=0
 echo "capctl and capcheck on the bus: $(grep -cv '^#\|^$' "$steps") steps in $((SECONDS - start)) s, $([ $status = 0 ] && echo same on Linux and Windows || echo DIFFERENT)"
 
 # The settings program on Wine's desktop, expecting what the Linux build reads.
+# The first controller reports as a mouse, in its flash too, where the
+# program reads it, so that its Mouse page's right-click delay slider is enabled.
 start=$SECONDS
-cp -a "$work/seed" "$work/velmora-machine"
-export VELMORA_MACHINE="$work/velmora-machine"
+velmora_machine="$work/velmora-machine"
+export VELMORA_MACHINE="$velmora_machine"
+cp -a "$work/seed" "$velmora_machine"
+"$linux_bin/capctl" set digitizer 0 0 >/dev/null
+"$linux_bin/capctl" call WriteToFlash 0 >/dev/null
+for key in 'System\CurrentControlSet\Control\PVlmra' 'System\CurrentControlSet\Control\PVlmra\Default'; do
+  "$sim" reg query "$key" | cut -d' ' -f1 | while read -r value; do "$sim" reg delete "$key" "$value"; done
+done
+cp -a "$velmora_machine" "$work/slider-machine"
 listed=$("$linux_bin/capctl" list)
 export VELMORA_BUS_CONTROLLERS=$(grep -c '^[0-9]' <<<"$listed")
 export VELMORA_BUS_FIRMWARE=$(sed -n '1s/.* firmware=\([^ ]*\).*/\1/p' <<<"$listed")
 wine reg delete 'HKLM\System\CurrentControlSet\Control\PVlmra' /f >/dev/null 2>&1 || true
 wineserver -k 2>/dev/null || true
+seen=$("$sim" log | tail -n 1 | cut -d' ' -f1)
 timeout 600 "$linux_bin/velmora-hidbus" --layout collection -- sh -c \
   'wineserver -p; timeout 300 wine "$1"; code=$?; wineserver -k; exit $code' sh "$windows_build/tests/velmora_win32_device_tests.exe" \
   >"$work/velmora.out" 2>&1 || status=1
 tr -d '\r' <"$work/velmora.out" | grep -E '^\[ +(OK|FAILED|SKIPPED) +\]|Failure|^\.\./|^  |no X display' || true
+# The slider's report: what the Linux build sends for the same value, in the log.
+position=$(tr -d '\r' <"$work/velmora.out" | sed -n 's/^right-click delay slider at \([0-9]*\)$/\1/p')
+if [ -n "$position" ]; then
+  "$sim" log --since "${seen:-0}" | grep -E '^[0-9]+ set_feature pct1 ' | cut -d' ' -f2- | sed -E 's/( 00)+$//' \
+    >"$work/velmora.reports"
+  VELMORA_MACHINE="$work/slider-machine" "$here/run_steps.sh" linux <(echo "0 same capctl.exe set righttime 0 $position") \
+    "$work/slider" "$linux_bin" "$windows_bin"
+  # Every report it sends, the command with the value among them.
+  grep -E '^[0-9]+ set_feature pct1 ' "$work/slider/1.log" | cut -d' ' -f2- | sed -E 's/( 00)+$//' >"$work/slider.reports"
+  if [ -s "$work/slider.reports" ] && ! grep -vqFx -f "$work/velmora.reports" "$work/slider.reports"; then
+    echo "the right-click delay slider at $position reached the controller"
+  else
+    echo "the right-click delay slider at $position: no report of it in the machine's log"; status=1
+  fi
+fi
 echo "Velmora.exe with the controllers on the bus: $((SECONDS - start)) s"
 echo "skipped: Wine does not model indexed strings (HidD_GetIndexedString fails): the direct family's XML ids read 0"
 echo "not compared: the flash frames' spare bytes, which the library fills at random (frames are compared by header and length)"
