@@ -2,20 +2,27 @@
 # Cross-builds what the Windows tests need and runs them under Wine: the
 # Win32 platform and dialog backends' tests, the shipped templates read
 # through the dialog layer, each program on a machine without controllers,
-# and the settings program on Wine's desktop (its main window, its picture in
+# the settings program on Wine's desktop (its main window, its picture in
 # <build-dir>/screenshots/velmora-main.png, its close); then the i386 build's
 # tests (<build-dir>-i386): the platform backend's, its DLLs' exports and its
-# programs, in the same Wine prefix, which runs both.
-# Usage: scripts/test-windows.sh [build-dir]
+# programs, in the same Wine prefix, which runs both; and capctl, capcheck and
+# the settings program with the machine's controllers on the bus, against the
+# Linux build's.
+# Usage: scripts/test-windows.sh [build-dir] [linux-build-dir]
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$(realpath -m "${1:-$root/build-windows}")"  # Wine takes only absolute prefixes
 i386_build="$build-i386"
 "$root/scripts/build-windows.sh" "$build" platform_win32_tests win32_test_child ui_win32_tests resources_tests velmora_resources \
   capcheck resfiltcheck beepcheck drvclean capfltsetup capctl Velmora capscreenmap velmora_win32_program_tests \
-  caplib_win32_tests
+  caplib_win32_tests velmora_win32_device_tests
 "$root/scripts/build-windows.sh" --i386 "$i386_build" platform_win32_tests win32_test_child velmora_resources \
   caplib reslib capcheck capscreenmap caplib_win32_tests
+# The Linux programs the bus tests compare with, and the bus itself.
+linux_build="${2:-$root/build}"
+bus_targets="velmora-sim capctl capcheck"
+if pkg-config --exists umockdev-1.0 2>/dev/null; then bus_targets="$bus_targets velmora-hidbus"; fi
+VELMORA_TARGETS="$bus_targets" "$root/scripts/build.sh" "$linux_build"
 
 # A Wine prefix of the build's own, made once (about 20 s). Windows get Wine's
 # null display driver: the tests need no X server.
@@ -48,6 +55,7 @@ stop() {
   wineserver -k 2>/dev/null || true
   WINEPREFIX="$dpi144" wineserver -k 2>/dev/null || true
   WINEPREFIX="$desktop" wineserver -k 2>/dev/null || true
+  WINEPREFIX="$build/wine-bus" wineserver -k 2>/dev/null || true
   if [ -n "$xvfb" ]; then kill "$xvfb" 2>/dev/null || true; fi
   if [ -n "$terminal" ]; then kill "$terminal" 2>/dev/null || true; fi
 }
@@ -97,4 +105,8 @@ ctest --test-dir "$i386_build" --output-on-failure -j"${VELMORA_JOBS:-$(nproc)}"
 # What Wine does not model, or a desktop without a display, is skipped; say why.
 grep -hoE "Wine does not model .*|no X display .*" "$build/Testing/Temporary/LastTest.log" \
   "$i386_build/Testing/Temporary/LastTest.log" | sort -u | sed 's/^/skipped: /' || true
+
+bus_start=$SECONDS
+"$root/tests/windows_bus/run.sh" "$linux_build" "$build" || status=1
+echo "controllers on the bus under Wine: $((SECONDS - bus_start)) s"
 exit $status
