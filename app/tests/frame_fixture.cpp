@@ -180,6 +180,8 @@ void FrameTest::ExpectClickRunsProgram(SettingsPage& page, int button, const std
   EXPECT_TRUE(dlg->IsShown());
   EXPECT_TRUE(page.IsShown());
   EXPECT_TRUE(page.GetDlgItem(button)->IsWindowEnabled());
+  // The button that had the focus was disabled when the window came back.
+  EXPECT_TRUE(dlg->GetDlgItem(IDC_FUNCTION_LIST)->HasFocus()) << "the focus is not on the first tab stop";
 }
 
 void FrameTest::ExpectResistiveSettingsKept(const std::string& panel_id, int button, int other_button) {

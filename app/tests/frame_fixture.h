@@ -54,7 +54,8 @@ class FrameTest : public velmora_test::MachineTest {
   void ExpectEveryPageIdle(const std::string& family);
   // Clicks a page's button that runs a sibling program: the program started
   // with `command_line` and ran with `arguments` before the click returned;
-  // then the windows are back, the monitor runs again and the button works.
+  // then the windows are back, the monitor runs again, the button works and
+  // the focus is on the window's first tab stop.
   void ExpectClickRunsProgram(SettingsPage& page, int button, const std::string& command_line,
                               const std::string& arguments);
 

@@ -1,6 +1,7 @@
 #include "layer_input.h"
 
 #include <QApplication>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QWidget>
 
@@ -48,10 +49,15 @@ bool LayerInput::eventFilter(QObject* watched, QEvent* event) {
       Window* window = vk ? window_of_(watched) : nullptr;
       return window && PressKey(*window, vk, ModifiersOf(key));
     }
-    case QEvent::FocusIn:
-      // The user clicked a control, or the window came back to the front.
-      if (Window* window = window_of_(watched); window && !window->HasFocus()) window->SetFocus();
+    case QEvent::FocusIn: {
+      Window* window = window_of_(watched);
+      if (!window) return false;
+      // The window came back to the front: the dialog manager, not the widget
+      // Qt kept or chose, decides where its focus goes.
+      if (static_cast<QFocusEvent&>(*event).reason() == Qt::ActiveWindowFocusReason) ActivateTopLevel(*window);
+      else if (!window->HasFocus()) window->SetFocus();  // the user clicked a control
       return false;
+    }
     default: return false;
   }
 }

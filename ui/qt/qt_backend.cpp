@@ -255,6 +255,10 @@ class QtBackend : public Backend {
     if (QWidget* widget = Find(w); widget && widget->isWindow() && widget->isVisible() != w.IsShown()) {
       pending_.erase(w.GetHandle());
       Sync(w);
+      // Hidden and shown again before the platform said so, the window is
+      // still Qt's focus window, so the platform's focus-in changes nothing:
+      // it is made the active window here.
+      if (w.IsShown() && QGuiApplication::focusWindow() == widget->windowHandle()) QApplication::setActiveWindow(widget);
       return;
     }
     pending_.insert(w.GetHandle());

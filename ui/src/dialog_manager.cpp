@@ -161,6 +161,20 @@ bool MoveInGroup(Window& focus, bool previous) {
   return true;
 }
 
+Window* FirstTabItem(Dialog& dialog) {
+  const std::vector<Window*> controls = ControlsOf(dialog);
+  Window& top = TopLevelOf(dialog);
+  for (std::size_t i = 0; i < controls.size(); ++i)
+    if (IsTabStop(controls, i, top)) return controls[i];
+  return nullptr;
+}
+
+// Where a top-level dialog's focus goes when it is given it or made active.
+Window* RestoredFocus(Dialog& top) {
+  if (Window* last = top.LastFocus(); last && TakesFocus(*last, top)) return last;
+  return FirstTabItem(top);
+}
+
 struct LastPress {
   Window::Handle window = 0;
   Point at;
@@ -243,10 +257,15 @@ Window* NextGroupItem(const Window& from, bool previous) {
 }
 
 void FocusFirstTabItem(Dialog& dialog) {
-  const std::vector<Window*> controls = ControlsOf(dialog);
-  Window& top = TopLevelOf(dialog);
-  for (std::size_t i = 0; i < controls.size(); ++i)
-    if (IsTabStop(controls, i, top)) return controls[i]->SetFocus();
+  if (Window* first = FirstTabItem(dialog)) first->SetFocus();
+}
+
+void ActivateTopLevel(Window& within) {
+  Window& top = TopLevelOf(within);
+  if (!top.IsWindow() || !top.IsWindowEnabled()) return;
+  auto* dialog = dynamic_cast<Dialog*>(&top);
+  Window* to = dialog ? RestoredFocus(*dialog) : nullptr;
+  (to ? to : &top)->SetFocus();
 }
 
 namespace detail {
@@ -262,11 +281,13 @@ void FollowFocus(Window* before, Window& now) {
   }
   if (auto* top = dynamic_cast<Dialog*>(&now)) {
     // A top-level dialog passes it on to that control, or to its first tab stop.
-    if (Window* last = top->LastFocus(); last && TakesFocus(*last, *top)) return last->SetFocus();
-    return FocusFirstTabItem(*top);
+    if (Window* to = RestoredFocus(*top)) to->SetFocus();
+    return;
   }
   Dialog* dialog = DialogOf(now);
   if (dialog) dialog->RememberFocus(now);
+  // The top-level dialog keeps the control too, wherever inside it (a page's), as the one to go back to.
+  if (Dialog* top = NearestTopLevelDialog(now); top && top != dialog) top->RememberFocus(now);
   if (before && before->IsWindow())
     if (Dialog* old = DialogOf(*before); old && old != dialog) MarkDefaultButton(*old, nullptr);
   if (dialog) MarkDefaultButton(*dialog, IsPlainPushButton(now) ? &now : nullptr);

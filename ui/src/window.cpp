@@ -7,6 +7,7 @@
 #include "loop.h"
 #include "ui/app.h"
 #include "ui/backend.h"
+#include "ui/dialog_manager.h"
 
 namespace ui {
 
@@ -110,6 +111,8 @@ void Window::ShowWindow(bool show) {
   Changed();
   if (show) InvalidateWithChildren();  // a window that appears is painted whole
   else if (parent_) parent_->Invalidate(true);
+  // A top-level window shown is activated, as ShowWindow(SW_SHOW) does.
+  if (show && IsTopLevel(*this)) ActivateTopLevel(*this);
 }
 
 void Window::InvalidateWithChildren() {

@@ -113,6 +113,27 @@ TEST_F(DialogManager, EnterPressesTheFocusedPushButtonElseTheDefaultOne) {
   EXPECT_FALSE(dlg.IsShown());  // a modeless dialog's OK hides it
 }
 
+TEST_F(DialogManager, ShownAgainItGivesTheFocusBackToItsLastControlOrItsFirstTabStop) {
+  Window other;
+  ASSERT_TRUE(other.Create(nullptr, 0, L"", style::WS_POPUP, {0, 0, 100, 100}));
+  At(IDC_SLIDER).SetFocus();
+  dlg.ShowWindow(false);
+  other.ShowWindow(true);
+  EXPECT_TRUE(other.HasFocus()) << "a top-level window shown is the active one";
+  dlg.ShowWindow(true);
+  EXPECT_EQ(Focused(), IDC_SLIDER);
+  // A control disabled while its window was away no longer takes the focus;
+  // enabled again later, it does not get it back.
+  At(IDC_CHECK).SetFocus();
+  At(IDC_CHECK).EnableWindow(false);
+  dlg.ShowWindow(false);
+  dlg.ShowWindow(true);
+  At(IDC_CHECK).EnableWindow(true);
+  EXPECT_EQ(Focused(), IDC_PUSH);
+  EXPECT_TRUE(IsDefault(IDC_PUSH));
+  other.DestroyWindow();
+}
+
 TEST_F(DialogManager, EscCancelsAndClosingPostsWmCloseUnlessDisabled) {
   PressKey(At(IDC_SLIDER), VK_ESCAPE);
   EXPECT_EQ(Take(), (std::vector<std::string>{"command 2 0"}));

@@ -149,6 +149,14 @@ TEST_F(GeneralPageTest, ButtonsRunTheirProgramForTheActiveControllerToTheEnd) {
   ExpectClickRunsProgram(page(), IDC_FREE_DRAW, "sketchprobe.exe -D2", "-D2");
 }
 
+TEST_F(GeneralPageTest, TheButtonWithTheFocusHasItAgainWhenTheWindowIsShownAgain) {
+  StartWith({Entry("usb")});
+  page().GetDlgItem(IDC_FREE_DRAW)->SetFocus();
+  dlg->ShowWindow(false);
+  dlg->ShowWindow(true);
+  EXPECT_TRUE(page().GetDlgItem(IDC_FREE_DRAW)->HasFocus());
+}
+
 TEST_F(GeneralPageTest, DrawingTestWithoutActiveControllerStartsNothing) {
   StartProgram();
   ui::PumpMessages();

@@ -134,18 +134,29 @@ TEST_F(XDesktopTest, EnterOnTheFunctionListOrEscEndsTheProgram) {
   }
 }
 
-TEST_F(XDesktopTest, EnterOnAFocusedPushButtonPressesIt) {
+TEST_F(XDesktopTest, EnterOnAFocusedPushButtonPressesItAndTheFocusComesBackToTheFirstTabStop) {
   plug(R"({"kind": "resistive", "bus": "usb"})"_json);
-  ASSERT_FALSE(StartProgram().empty());
+  const std::string window = StartProgram();
+  ASSERT_FALSE(window.empty());
+  // Each tool runs with the main window hidden and its button disabled; keys
+  // wait for the window to be back on the screen.
+  const auto back_from = [&](const char* tool) {
+    EXPECT_TRUE(x_desktop::PollUntil([&] { return LogHas("program", tool); }, kEndLimit)) << tool << " did not run";
+    EXPECT_FALSE(program_->WaitForExit(0ms).has_value()) << "Enter on a push button ended the program";
+    EXPECT_EQ(desktop_->WaitForWindow(program_->Pid(), kTitle, kEndLimit), window) << "the window did not come back";
+    desktop_->Activate(window);
+  };
   // From the function list: the language selector, then the information page's buttons.
   desktop_->Keys({"Tab", "Tab", "Tab", "Return"});
-  EXPECT_TRUE(x_desktop::PollUntil([&] { return LogHas("program", "calibwiz -D0 -9"); }, kEndLimit))
-      << "Enter on \"9 points calibration\" did not start the calibration";
-  EXPECT_FALSE(program_->WaitForExit(0ms).has_value()) << "Enter on a push button ended the program";
-  desktop_->Keys({"shift+Tab", "Return"});
-  EXPECT_TRUE(x_desktop::PollUntil([&] { return LogHas("program", "sketchprobe"); }, kEndLimit))
-      << "Enter on \"Drawing test\" did not start it";
-  EXPECT_FALSE(program_->WaitForExit(0ms).has_value());
+  back_from("calibwiz -D0 -9");
+  // The button that had the focus was disabled when the window came back, so
+  // the focus is on the first tab stop, the function list: two stops on is
+  // "Drawing test".
+  desktop_->Keys({"Tab", "Tab", "Return"});
+  back_from("sketchprobe");
+  // The function list again, where Enter ends the program.
+  desktop_->Keys({"Return"});
+  ExpectShutDown();
 }
 
 TEST_F(XDesktopTest, ARadioGroupIsOneTabStopAndTheArrowsChooseInIt) {

@@ -41,6 +41,11 @@ Window* NextGroupItem(const Window& from, bool previous);
 // Gives the focus to a dialog's first tab stop, as a dialog whose
 // initialisation asked for the default focus gets it.
 void FocusFirstTabItem(Dialog& dialog);
+// `within`'s top-level window becomes the active one (shown, or brought to
+// the front): a dialog gives the focus back to the control that had it last,
+// or to its first tab stop when that one is gone, hidden or disabled; another
+// window takes the focus itself. A disabled window is left alone.
+void ActivateTopLevel(Window& within);
 
 // What a top-level window's frame has, from its styles.
 struct Frame {
