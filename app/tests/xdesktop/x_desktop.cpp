@@ -305,6 +305,16 @@ void Desktop::ClickIn(const std::string& window, int x, int y) const {
       display_);
 }
 
+std::array<int, 2> Desktop::Size(const std::string& window) const {
+  std::array<int, 2> size{0, 0};
+  ::Display* x = XOpenDisplay(display_.c_str());
+  if (!x) return size;
+  XWindowAttributes attributes{};
+  if (XGetWindowAttributes(x, std::stoul(window), &attributes)) size = {attributes.width, attributes.height};
+  XCloseDisplay(x);
+  return size;
+}
+
 bool Desktop::HasTitleBar(const std::string& window) const {
   const std::vector<int> extents = Cardinals(window, "_NET_FRAME_EXTENTS", display_);
   return extents.size() == 4 && extents[2] > extents[0] + 2;

@@ -76,6 +76,8 @@ class Desktop {
   std::optional<std::array<int, 4>> SelectedRow(const std::string& window) const;
   // A left click at a point of the window.
   void ClickIn(const std::string& window, int x, int y) const;
+  // The window's width and height, without openbox's frame.
+  std::array<int, 2> Size(const std::string& window) const;
   // Whether the window has openbox's title bar (its frame's top extent is more than a border).
   bool HasTitleBar(const std::string& window) const;
 

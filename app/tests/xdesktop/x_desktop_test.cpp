@@ -7,92 +7,11 @@
 #include <string>
 
 #include "sim/hardware.h"
-#include "velmora_test/machine_test.h"
-#include "x_desktop.h"
+#include "x_desktop_fixture.h"
 
 namespace {
 
 using namespace std::chrono_literals;
-
-constexpr auto kStartLimit = 60s;  // the first choice of a controller reads its flash, up to 11 s
-constexpr auto kEndLimit = 30s;
-constexpr char kTitle[] = "Velmora Touch Utility";
-constexpr char kShutdownNotice[] = "msg=042E";  // ServicePackStartChkDevChg to the service's window
-
-class XDesktopTest : public velmora_test::MachineTest {
- protected:
-  // The demo machine's service window and displays, with no controller (each
-  // test plugs its own) and the program's key, where each list rebuild leaves its title.
-  nlohmann::json profile() const override {
-    nlohmann::json p = velmora_test::builtin_profile("demo");
-    p["devices"] = nlohmann::json::array();
-    p["registry"].push_back({{"key", "SOFTWARE\\Velmora"}});
-    return p;
-  }
-  static void SetUpTestSuite() {
-    if (auto missing = x_desktop::MissingTool()) return;
-    desktop_ = new x_desktop::Desktop;
-  }
-  static void TearDownTestSuite() {
-    delete desktop_;
-    desktop_ = nullptr;
-  }
-  void SetUp() override {
-    if (auto missing = x_desktop::MissingTool()) GTEST_SKIP() << "no X desktop: " << *missing;
-    ASSERT_FALSE(desktop_->Failed()) << *desktop_->Failed();
-    MachineTest::SetUp();
-  }
-
-  // The program started with `controller` plugged and chosen; its main window, framed.
-  std::string StartProgram() {
-    program_ = desktop_->Start((velmora_test::bin_dir() / "Velmora").string(),
-                               {"VELMORA_MACHINE=" + machine_dir().string(), "VELMORA_CLOCK=real"});
-    EXPECT_TRUE(program_->Started());
-    const std::string window = desktop_->WaitForWindow(program_->Pid(), kTitle, kStartLimit);
-    EXPECT_FALSE(window.empty()) << "no main window";
-    // The first device list is shown (the function list rebuilt after the
-    // start-up's, the title stored again) and the program has gone idle, its
-    // pages painted: no exchange for half a second.
-    EXPECT_TRUE(x_desktop::PollUntil(
-        [&] {
-          const auto registry = events("registry");
-          return std::count_if(registry.begin(), registry.end(), [](const sim::Event& e) {
-                   return e.payload.find("ProgramPath") != std::string::npos;
-                 }) >= 2;
-        },
-        kStartLimit))
-        << "the first device list did not come";
-    std::size_t seen = 0;
-    auto quiet_since = std::chrono::steady_clock::now();
-    x_desktop::PollUntil(
-        [&] {
-          const std::size_t now = events().size();
-          if (now != seen) seen = now, quiet_since = std::chrono::steady_clock::now();
-          return std::chrono::steady_clock::now() - quiet_since >= 500ms;
-        },
-        kStartLimit);
-    if (!window.empty()) desktop_->Activate(window);
-    mark_events();
-    return window;
-  }
-  bool LogHas(const std::string& kind, const std::string& text) const {
-    const auto found = events(kind);
-    return std::any_of(found.begin(), found.end(),
-                       [&](const sim::Event& e) { return (e.target + " " + e.payload).find(text) != std::string::npos; });
-  }
-  // The program ended by itself, after the exchanges of its shutdown.
-  void ExpectShutDown() {
-    const auto code = program_->WaitForExit(kEndLimit);
-    ASSERT_TRUE(code.has_value()) << "the program still runs";
-    EXPECT_EQ(*code, 0);
-    EXPECT_TRUE(LogHas("message", kShutdownNotice)) << "no ServicePackStartChkDevChg at the end";
-  }
-
-  static x_desktop::Desktop* desktop_;
-  std::unique_ptr<x_desktop::Program> program_;
-};
-
-x_desktop::Desktop* XDesktopTest::desktop_ = nullptr;
 
 TEST_F(XDesktopTest, ClosingTheWindowSavesTheControllerEndsTheProgramAndTheNextStartOpensIt) {
   // Plugged as a person plugs one: a controller the library rates ready.
