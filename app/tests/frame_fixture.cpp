@@ -2,7 +2,9 @@
 
 #include "AppState.h"
 #include "Localization.h"
+#include "pages/resistive_panel.h"
 #include "platform/os.h"
+#include "platform/registry.h"
 #include "resource.h"
 #include "sim/hardware.h"
 #include "ui/headless.h"
@@ -182,6 +184,15 @@ void FrameTest::ExpectClickRunsProgram(SettingsPage& page, int button, const std
   EXPECT_TRUE(page.GetDlgItem(button)->IsWindowEnabled());
   // The button that had the focus was disabled when the window came back.
   EXPECT_TRUE(dlg->GetDlgItem(IDC_FUNCTION_LIST)->HasFocus()) << "the focus is not on the first tab stop";
+}
+
+FrameTest::TwoPanels FrameTest::StartWithTwoResistivePanels() {
+  platform::registry::create_key("SOFTWARE\\Velmora");
+  platform::registry::set_dword("SOFTWARE\\Velmora", "Edge", 1);
+  TwoPanels panels{plug(resistive_panel::Entry("usb")), plug(resistive_panel::Entry("rs232"))};
+  StartWithDevices();
+  EXPECT_EQ(ButtonTexts().size(), 2u);
+  return panels;
 }
 
 void FrameTest::ExpectResistiveSettingsKept(const std::string& panel_id, int button, int other_button) {

@@ -65,6 +65,12 @@ class FrameTest : public velmora_test::MachineTest {
   // after a switch to the other controller and back; the edge set again then
   // is kept through a restart and a replug.
   void ExpectResistiveSettingsKept(const std::string& panel_id, int button, int other_button);
+  // A USB and an RS-232 panel (device buttons 1 and 2) with the edge row
+  // listed, and the program started with both; their ids.
+  struct TwoPanels {
+    std::string usb, serial;
+  };
+  TwoPanels StartWithTwoResistivePanels();
 
   // A PCT controller with the stack velmora-sim plugs by default, which the
   // library rates ready at its first check.

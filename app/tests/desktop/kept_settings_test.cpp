@@ -2,8 +2,6 @@
 // clicked and an edge dragged come back after a switch to the other panel and
 // back, a restart of the program and a replug.
 #include "desktop_fixture.h"
-#include "pages/resistive_panel.h"
-#include "platform/registry.h"
 
 namespace {
 
@@ -11,18 +9,13 @@ class KeptSettingsDesktopTest : public DesktopTest {
  protected:
   void SetUp() override {
     DesktopTest::SetUp();
-    platform::registry::create_key("SOFTWARE\\Velmora");
-    platform::registry::set_dword("SOFTWARE\\Velmora", "Edge", 1);
-    usb = plug(resistive_panel::Entry("usb"));
-    serial = plug(resistive_panel::Entry("rs232"));
-    StartWithDevices();
-    ASSERT_EQ(ButtonTexts().size(), 2u);
+    panels = StartWithTwoResistivePanels();
   }
-  std::string usb, serial;  // buttons 1 and 2
+  TwoPanels panels;
 };
 
-TEST_F(KeptSettingsDesktopTest, UsbPanelKeepsButtonModeAndEdges) { ExpectResistiveSettingsKept(usb, 1, 2); }
+TEST_F(KeptSettingsDesktopTest, UsbPanelKeepsButtonModeAndEdges) { ExpectResistiveSettingsKept(panels.usb, 1, 2); }
 
-TEST_F(KeptSettingsDesktopTest, SerialPanelKeepsButtonModeAndEdges) { ExpectResistiveSettingsKept(serial, 2, 1); }
+TEST_F(KeptSettingsDesktopTest, SerialPanelKeepsButtonModeAndEdges) { ExpectResistiveSettingsKept(panels.serial, 2, 1); }
 
 }  // namespace
