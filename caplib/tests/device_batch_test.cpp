@@ -2,8 +2,11 @@
 // then does to the machine, and ids that may not stand in a batch line.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 #include <platform/devices.h>
 #include <platform/process.h>
@@ -24,6 +27,29 @@ std::string batch_file(const char* name) {
 // The device console is started by its full path in the system folder.
 std::string devcon() {
   return "\"" + (platform::devices::system_root() / "System32" / "Devcon.exe").string() + "\"";
+}
+
+// A program that runs a batch file while another writes it finds it whole,
+// the old lines or the new, never cut short.
+TEST(BatchFileTest, IsNeverReadCutShortWhileItIsWritten) {
+  const std::string path = platform::process::own_directory() + "whole_batch_file_test.bat";
+  const std::vector<std::string> lines(200, std::string(100, 'x'));
+  constexpr std::size_t kWhole = 200 * 101;
+  ASSERT_TRUE(caplib::write_batch_file(path, lines));
+  std::atomic<bool> done{false};
+  std::thread writer([&] {
+    for (int n = 0; n < 300; ++n) caplib::write_batch_file(path, lines);
+    done = true;
+  });
+  int cut_short = 0;
+  while (!done) {
+    std::ifstream in(path, std::ios::binary);
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (text.size() != kWhole) ++cut_short;
+  }
+  writer.join();
+  EXPECT_EQ(cut_short, 0);
+  std::filesystem::remove(path);
 }
 
 const json kMouseController = json{"vendor", "digitizer", "mouse"};
