@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/os.h"
 #include "program_windows.h"
 
 namespace {
