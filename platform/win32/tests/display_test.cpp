@@ -6,8 +6,6 @@
 
 #include <algorithm>
 
-#include "under_wine.h"
-
 namespace {
 
 namespace display = platform::display;
@@ -75,12 +73,18 @@ TEST(Win32Display, DoubleClickSettingsAreReadable) {
   EXPECT_GT(display::double_click_height(), 0u);
 }
 
-TEST(Win32Display, DoubleClickTimeChangesAndComesBack) {
-  SKIP_UNDER_WINE("a change of the double-click time");
-  const auto before = display::double_click_time();
-  ASSERT_TRUE(display::set_double_click_time(before + 100));
-  EXPECT_EQ(display::double_click_time(), before + 100);
-  ASSERT_TRUE(display::set_double_click_time(before));
+TEST(Win32Display, DoubleClickTimeAndSizeChangeAndComeBack) {
+  const auto time = display::double_click_time();
+  const auto width = display::double_click_width(), height = display::double_click_height();
+  ASSERT_TRUE(display::set_double_click_time(time + 100));
+  EXPECT_EQ(display::double_click_time(), time + 100);
+  ASSERT_TRUE(display::set_double_click_size(width + 3, height + 5));
+  EXPECT_EQ(display::double_click_width(), width + 3);
+  EXPECT_EQ(display::double_click_height(), height + 5);
+  ASSERT_TRUE(display::set_double_click_time(time));
+  ASSERT_TRUE(display::set_double_click_size(width, height));
+  EXPECT_EQ(display::double_click_time(), time);
+  EXPECT_EQ(display::double_click_width(), width);
 }
 
 TEST(Win32Display, VendorLibrariesAreReportedAbsent) {
