@@ -2,8 +2,9 @@
 # Runs the steps of a step file on the machine in VELMORA_MACHINE, with the
 # Linux build's programs or, inside the bus, the Windows build's under Wine.
 # For step N it writes N.status, N.out (stdout and stderr) and N.log (the
-# feature-report exchanges the step caused). Waits first, up to 60 tries, for
-# Windows to list as many controllers as the machine has attached.
+# feature-report exchanges the step caused). Waits first, and after each plug
+# or unplug, up to 60 tries, for Windows to list as many controllers as the
+# machine has attached.
 # Usage: run_steps.sh linux|windows STEP-FILE OUT-DIR LINUX-BIN WINDOWS-BIN
 set -u
 platform=$1 steps=$2 out=$3 linux_bin=$4 windows_bin=$5
@@ -21,14 +22,20 @@ program() {  # the step's program word as this build runs it
   esac
 }
 
-if [ "$platform" = windows ]; then
-  wineserver -p
+# Until Windows lists as many controllers as the machine has attached: a plug
+# or an unplug reaches Wine's device list a moment after the machine.
+wait_for_listing() {
   attached=$("$sim" status --json | grep -c '"kind": "pct"')
   for _ in $(seq 60); do
     listed=$(timeout 60 wine "$windows_bin/capctl.exe" list 2>/dev/null | grep -c '^[0-9]')
-    [ "$listed" -ge "$attached" ] && break
+    [ "$listed" -eq "$attached" ] && break
     sleep 0.5
   done
+}
+
+if [ "$platform" = windows ]; then
+  wineserver -p
+  wait_for_listing
 fi
 
 n=0
@@ -41,6 +48,9 @@ grep -v '^#' "$steps" | grep -v '^[[:space:]]*$' | while read -r _expected _comp
   echo $? >"$out/$n.status"
   grep -v 'cannot be preloaded' "$out/$n.out" >"$out/$n.tmp"; mv "$out/$n.tmp" "$out/$n.out"
   "$sim" log --since "${before:-0}" >"$out/$n.log"
+  case "$platform $word $args" in
+    "windows velmora-sim plug"* | "windows velmora-sim unplug"*) wait_for_listing ;;
+  esac
 done
 
 if [ "$platform" = windows ]; then wineserver -k; fi
