@@ -25,7 +25,7 @@ program() {  # the step's program word as this build runs it
 # Until Windows lists as many controllers as the machine has attached: a plug
 # or an unplug reaches Wine's device list a moment after the machine.
 wait_for_listing() {
-  attached=$("$sim" status --json | grep -c '"kind": "pct"')
+  attached=$("$sim" status | grep -E '^device +[^ ]+: pct ' | grep -vc '(unplugged)')
   for _ in $(seq 60); do
     listed=$(timeout 60 wine "$windows_bin/capctl.exe" list 2>/dev/null | grep -c '^[0-9]')
     [ "$listed" -eq "$attached" ] && break
