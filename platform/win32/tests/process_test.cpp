@@ -156,7 +156,7 @@ TEST(Win32Process, TheRunValueIsTheQuotedFullPathOfTheProgramsFolder) {
   EXPECT_EQ(RegGetValueW(run, nullptr, L"ManualRight", RRF_RT_REG_SZ, nullptr, value, &size), ERROR_SUCCESS);
   RegCloseKey(run);
   EXPECT_EQ(std::wstring(value), L"\"" + (folder / L"altclick.exe").wstring() + L"\"");
-  platform::registry::delete_key("SOFTWARE\\VelmoraTest");
+  platform::registry::delete_key(kKey);
   std::error_code ignored;
   fs::remove_all(folder, ignored);
 }

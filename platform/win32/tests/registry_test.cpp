@@ -16,7 +16,8 @@ class Win32Registry : public ::testing::Test {
  protected:
   const std::string key = "SOFTWARE\\VelmoraTest\\" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name());
   void SetUp() override { ASSERT_EQ(reg::create_key(key + "\\Sub\\Deeper"), Status::Ok); }
-  void TearDown() override { reg::delete_key("SOFTWARE\\VelmoraTest"); }
+  // Each test removes only its own key: the tests run as parallel processes in one Wine prefix.
+  void TearDown() override { reg::delete_key(key); }
 };
 
 TEST_F(Win32Registry, MissingKeysAndValuesAreTold) {
@@ -145,11 +146,10 @@ TEST_F(Win32Registry, KeysAreWrittenReadAndDeletedInThe64BitView) {
   EXPECT_FALSE(in_view(key, KEY_WOW64_64KEY));
   EXPECT_TRUE(in_view(only_32, KEY_WOW64_32KEY)) << "the other view is left alone";
   HKEY test_32 = nullptr;
-  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\VelmoraTest", 0, KEY_ALL_ACCESS | KEY_WOW64_32KEY, &test_32) ==
-      ERROR_SUCCESS) {
+  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, key.c_str(), 0, KEY_ALL_ACCESS | KEY_WOW64_32KEY, &test_32) == ERROR_SUCCESS) {
     RegDeleteTreeA(test_32, nullptr);
     RegCloseKey(test_32);
-    RegDeleteKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\VelmoraTest", KEY_WOW64_32KEY, 0);
+    RegDeleteKeyExA(HKEY_LOCAL_MACHINE, key.c_str(), KEY_WOW64_32KEY, 0);
   }
 }
 
