@@ -8,6 +8,7 @@
 #include "Libraries.h"
 #include "MessageDlg.h"
 #include "ResAccess.h"
+#include "ServiceAnswer.h"
 #include "platform/devices.h"
 #include "platform/os.h"
 
@@ -19,12 +20,6 @@ constexpr int kPctChanged = 5;
 
 bool InstallPending() {
   return platform::devices::wait_for_installations(0) == platform::devices::PendingResult::StillPending;
-}
-
-void WaitForScan() {
-  auto& event = ScanEvent ? ScanEvent : (ScanEvent = platform::sync::Event::create("VelmoraScanDevice"));
-  event->wait(DeviceMonitor::kScanWaitMs);
-  event->reset();
 }
 
 }  // namespace
@@ -104,8 +99,7 @@ void DeviceMonitor::UpdateDeviceList(int total) {
   if (ResHidOldNum != 0) res::AutoSetTouchMode();
   ForceListUpdate = 0;
   pending_update_ = false;
-  res::ScanAllDevice();
-  WaitForScan();
+  AwaitServiceAnswer(res::ScanAllDevice(), kScanWaitMs);
   // The count is stored before the flag is raised: the GUI thread's rebuild
   // may run as soon as it sees the flag, and reads the count for its paging
   // buttons and to tell a change that came after this publish.

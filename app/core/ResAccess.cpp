@@ -2,8 +2,8 @@
 #include "ResAccess.h"
 
 #include "ResGuard.h"
+#include "ServiceAnswer.h"
 #include "platform/os.h"
-#include "platform/sync.h"
 
 std::int32_t ResTouchParams[kResParamCount + 1] = {};
 
@@ -11,13 +11,6 @@ namespace {
 
 constexpr std::uint32_t kScanWaitMs = 1000;
 constexpr std::uint32_t kEdgeSettleMs = 100;
-
-void wait_for_scan_event() {
-  auto event = platform::sync::Event::open("VelmoraScanDevice");
-  if (!event) return;
-  event->wait(kScanWaitMs);
-  event->reset();
-}
 
 template <class Setter>
 int set_edge(int i, int v, Setter setter) {
@@ -40,8 +33,7 @@ int GetReportModeByIndex(int i) { return guarded_call(i, -1, [](RESHANDLE h) { r
 int SetReportModeByIndex(int i, int v) {
   return guarded_call(i, 0, [v](RESHANDLE h) {
     SetReportMode(h, static_cast<unsigned short>(v));
-    SendUpdateSoundMsg();
-    wait_for_scan_event();
+    AwaitServiceAnswer(SendUpdateSoundMsg(), kScanWaitMs);
     return 1;
   });
 }

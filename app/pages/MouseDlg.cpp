@@ -10,6 +10,7 @@
 #include "LibraryLock.h"
 #include "ManualRightClick.h"
 #include "ResAccess.h"
+#include "ServiceAnswer.h"
 #include "resource.h"
 #include "ui/app.h"
 
@@ -258,11 +259,7 @@ void MouseDlg::OnAutoHid() {
     ResTouchParams[ReportMode] = LibCall([&] { return GetReportModeByIndex(i); });
     if (ResTouchParams[ReportMode] != report_mode_) {
       LibCall([&] { return SetSoundInfoReg(i); });
-      res::SendUpdateSoundMsg();
-      if (ScanEvent) {
-        ScanEvent->wait(kScanWaitMs);
-        ScanEvent->reset();
-      }
+      AwaitServiceAnswer(res::SendUpdateSoundMsg(), kScanWaitMs);
       report_mode_ = ResTouchParams[ReportMode];
       UpdateReportMode();
     }

@@ -5,6 +5,7 @@
 
 #include "AppState.h"
 #include "Libraries.h"
+#include "ServiceAnswer.h"
 #include "platform/os.h"
 #include "resource.h"
 
@@ -33,12 +34,7 @@ const Caption kCaptions[] = {
 
 // Tells the component that plays the sounds to take the new settings and
 // gives it a second to say it has.
-void WaitForSoundAnswer() {
-  res::SendUpdateSoundMsg();
-  if (!ScanEvent) return;
-  ScanEvent->wait(kAcknowledgeMs);
-  ScanEvent->reset();
-}
+void WaitForSoundAnswer() { AwaitServiceAnswer(res::SendUpdateSoundMsg(), kAcknowledgeMs); }
 
 }  // namespace
 

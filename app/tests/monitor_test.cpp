@@ -184,6 +184,20 @@ TEST_F(MonitorTest, ARebuildRunWhileThePublishHidesTheWaitDialogAsksForNoSecondP
   EXPECT_EQ(MonitorPasses, publishes + 1);
 }
 
+// No service took the rescan, so no answer comes: the list is published at
+// once instead of after the 10 s the answer may take.
+TEST_F(MonitorTest, WithoutTheServiceThePublishWaitsForNoAnswer) {
+  auto p = profile();
+  p["windows"] = nlohmann::json::array();
+  reinit(p);
+  plug(Pct());
+  StartProgram();
+  const auto before = platform::os::now_ms();
+  EXPECT_EQ(Pass(), DeviceMonitor::kPassPeriodMs);
+  EXPECT_EQ(RefreshDevices, 1);
+  EXPECT_LT(platform::os::now_ms() - before, DeviceMonitor::kScanWaitMs);
+}
+
 TEST_F(MonitorTest, RemovingTheLastControllerRemovesEveryButton) {
   const std::string id = plug(Pct());
   StartWithDevices();

@@ -183,16 +183,17 @@ TEST_F(SoundPageTest, ReleasingASliderAtTheValueInForceSendsNothingAndOnlyPauses
   EXPECT_TRUE(enabled(IDC_FREQ_SLIDER));
 }
 
-TEST_F(SoundPageTest, WithoutAnAnswerEachChangeWaitsOneSecond) {
+// A change no service took gets no answer: the page does not wait for one.
+TEST_F(SoundPageTest, WithoutTheServiceNoChangeWaitsForAnAnswer) {
   WithoutService();
   OpenPage(Family::Resistive, {{"86", 1}, {"87", 1}, {"88", 1000}, {"89", 10}});
   const struct {
     const char* change;
     std::function<void()> make;
     std::uint64_t waited;
-  } cases[] = {{"radio", [&] { Click(IDC_AUDIO); }, 1000},
-               {"box", [&] { Click(IDC_PENUP); }, 1000},
-               {"slider", [&] { Slide(IDC_DURATION_SLIDER, 25); }, 1050}};
+  } cases[] = {{"radio", [&] { Click(IDC_AUDIO); }, 0},
+               {"box", [&] { Click(IDC_PENUP); }, 0},
+               {"slider", [&] { Slide(IDC_DURATION_SLIDER, 25); }, 50}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.change);
     const auto before = platform::os::now_ms();
