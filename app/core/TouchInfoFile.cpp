@@ -7,6 +7,7 @@
 #include <memory>
 #include <system_error>
 
+#include "platform/files.h"
 #include "platform/os.h"
 
 namespace {
@@ -14,7 +15,6 @@ namespace {
 constexpr std::uint16_t kChecksumSeed = 0x6666;
 constexpr std::size_t kWordBytes = 4;
 constexpr std::int32_t kLargestWord = 0xFFFF;
-constexpr int kTemporaryNames = 100;
 
 // The system's text for the last failed file operation.
 std::wstring LastFileError() {
@@ -37,17 +37,6 @@ File OpenFile(const std::wstring& path, const char* mode) {
 #endif
 }
 
-// A name beside `path` that no file has yet, for the file that replaces it.
-std::optional<std::wstring> FreeNameBeside(const std::wstring& path) {
-  for (int n = 0; n < kTemporaryNames; ++n) {
-    std::wstring name = path + L"." + std::to_wstring(n) + L".tmp";
-    std::error_code error;
-    if (!std::filesystem::exists(std::filesystem::path(name), error) && !error) return name;
-  }
-  errno = EEXIST;
-  return std::nullopt;
-}
-
 }  // namespace
 
 std::uint16_t TouchInfoChecksum(std::span<const std::int32_t> values) {
@@ -66,18 +55,10 @@ std::optional<std::wstring> SaveTouchInfoFile(const std::wstring& path, const To
   bytes[kTouchInfoFileSize - 2] = static_cast<std::uint8_t>(checksum);
   bytes[kTouchInfoFileSize - 1] = static_cast<std::uint8_t>(checksum >> 8);
 
-  const auto temporary = FreeNameBeside(path);
-  if (!temporary) return LastFileError();
-  File file = OpenFile(*temporary, "wb");
-  if (!file) return LastFileError();
-  const bool written = std::fwrite(bytes, 1, sizeof bytes, file.get()) == sizeof bytes;
-  const bool closed = std::fclose(file.release()) == 0;
-  std::error_code error;
-  if (!written || !closed) error = std::error_code(errno ? errno : EIO, std::generic_category());
-  else std::filesystem::rename(std::filesystem::path(*temporary), std::filesystem::path(path), error);
+  // Replaced whole: a failed write leaves an earlier file of that name as it was.
+  const auto error = platform::files::replace_whole(
+      std::filesystem::path(path), std::string_view(reinterpret_cast<const char*>(bytes), sizeof bytes));
   if (!error) return std::nullopt;
-  std::error_code ignored;
-  std::filesystem::remove(std::filesystem::path(*temporary), ignored);
   return platform::os::from_utf8(error.message());
 }
 

@@ -1,13 +1,11 @@
 #include "batch_files.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <fstream>
 #include <optional>
-#include <random>
-#include <system_error>
 
 #include <platform/devices.h>
+#include <platform/files.h>
 #include <platform/process.h>
 
 #include "caplib/caplib.h"
@@ -33,27 +31,11 @@ std::vector<std::string> batch_lines(std::string_view pattern, const std::vector
   return lines;
 }
 
-// Written beside its place and moved there whole, so that a program running
-// the file meanwhile never reads it cut short.
+// Replaced whole, so that a program running the file meanwhile never reads it cut short.
 bool write_batch_file(const std::string& path, const std::vector<std::string>& lines) {
-  const std::filesystem::path target(path);
-  const std::filesystem::path written(path + "." + std::to_string(std::random_device{}()) + ".new");
-  {
-    std::ofstream file(written, std::ios::binary | std::ios::trunc);
-    if (!file) return false;
-    for (const auto& line : lines) file << line << '\n';
-    if (!file.flush()) {
-      file.close();
-      std::error_code ignored;
-      std::filesystem::remove(written, ignored);
-      return false;
-    }
-  }
-  std::error_code error;
-  std::filesystem::rename(written, target, error);
-  if (!error) return true;
-  std::filesystem::remove(written, error);
-  return false;
+  std::string text;
+  for (const auto& line : lines) text += line + '\n';
+  return !platform::files::replace_whole(path, text);
 }
 
 std::string devcon_command(std::string_view arguments) {

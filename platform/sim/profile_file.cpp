@@ -1,13 +1,12 @@
 #include "profile_file.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <system_error>
 
 #include "code_page.h"
+#include "platform/files.h"
 #include "platform/os.h"
 
 namespace sim::profile_file {
@@ -163,27 +162,7 @@ std::optional<File> load(const std::filesystem::path& path) {
 
 bool save(const std::filesystem::path& path, File& file) {
   if (file.torn) return false;
-  const std::string out = serialize(file);
-
-  // One temporary name per process, so that two writers never share one.
-  std::filesystem::path temporary = path;
-  temporary += ".tmp" + std::to_string(::getpid());
-  {
-    std::ofstream stream(temporary, std::ios::binary | std::ios::trunc);
-    if (!stream) return false;
-    stream.write(out.data(), static_cast<std::streamsize>(out.size()));
-    stream.close();
-    if (!stream) {
-      std::error_code ignored;
-      std::filesystem::remove(temporary, ignored);
-      return false;
-    }
-  }
-  std::error_code error;
-  std::filesystem::rename(temporary, path, error);
-  if (!error) return true;
-  std::filesystem::remove(temporary, error);
-  return false;
+  return !platform::files::replace_whole(path, serialize(file));
 }
 
 void set_line(File& file, std::size_t index, std::wstring text) {
