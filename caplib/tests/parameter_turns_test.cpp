@@ -32,7 +32,9 @@ namespace {
 using velmora_test::run_program;
 
 // A program run beside the test that takes one request a line on its standard
-// input and answers each with a line.
+// input and answers each with a line. It has loaded the set once it is made:
+// a program loading it after another's first change would hold a set that
+// differs from the one at the start.
 class Conversation {
  public:
   Conversation(const std::string& program, std::vector<std::string> words) {
@@ -55,6 +57,7 @@ class Conversation {
     ::close(from_child[1]);
     to_ = ::fdopen(to_child[1], "w");
     from_ = ::fdopen(from_child[0], "r");
+    EXPECT_EQ(answer(), "ready") << path;
   }
   ~Conversation() {
     if (to_) std::fclose(to_);

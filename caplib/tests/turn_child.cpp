@@ -3,7 +3,8 @@
 //     for each line read from standard input sets the value it holds, saves
 //     the set to flash, loads it from flash, sends the POS configuration,
 //     writes the defaults to flash, stores the backup set or saves the set it
-//     holds, and answers with the result on a line.
+//     holds, and answers with the result on a line; says "ready" first, once
+//     it has loaded the set.
 //   caplib_turn_child brackets flash|pos <count>
 //     runs <count> maintenance-mode exchanges (flash reads, or POS
 //     configuration sends); prints and exits with the number that failed.
@@ -19,6 +20,7 @@
 namespace {
 
 int serve(const std::function<int(int)>& call) {
+  std::cout << "ready" << std::endl;
   std::string line;
   while (std::getline(std::cin, line)) std::cout << call(std::atoi(line.c_str())) << std::endl;
   return 0;
