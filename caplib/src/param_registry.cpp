@@ -6,6 +6,7 @@
 
 #include "caplib/caplib.h"
 #include "defaults_file.h"
+#include "filter_driver.h"
 #include "flash.h"
 #include "os_code.h"
 #include "random_bytes.h"
@@ -19,6 +20,18 @@ namespace reg = platform::registry;
 
 bool read_backup(const ControllerRecord& record, Block& block) {
   return ReadRegBinary(kBackupKey, backup_value_name(record.unique_id.view()), block);
+}
+
+// A whole set saved may differ from the one the controller and the filter
+// driver were last told (another program's, or the defaults), so they are told
+// its POS configuration and display number in the same settings turn, as a
+// setter tells them its value: both are left with what the last set stored
+// gives. The result is the save's.
+int save_and_send(int index) {
+  if (SetMyHidDeviceParamas(index) == 0) return 0;
+  SetPOSConfig(index, false);
+  SendDisplayNum(index, controller(index)->parameters.screen_number);
+  return 1;
 }
 
 }  // namespace
@@ -106,7 +119,7 @@ int GetCurrAllParamasReg(int index) { return GetMyHidDeviceParamas(index); }
 // between the load and the save of one.
 int SetCurrAllParamas(int index) {
   const Turn turn = Turn::settings();
-  return turn.held() ? SetMyHidDeviceParamas(index) : 0;
+  return turn.held() ? save_and_send(index) : 0;
 }
 
 int SetDefaultParamas(int index) {
@@ -119,7 +132,7 @@ int SetDefaultParamas(int index) {
     GetMyHidDeviceParamas(index);
     if (record->parameters_loaded == 1) {
       if (GetDefaultParamasReg(index) == 0) GetINIDefault(index);
-      result = SetMyHidDeviceParamas(index);
+      result = save_and_send(index);
     } else {
       result = GetMyHidDeviceParamasFlash(index);
     }

@@ -1,6 +1,8 @@
 // Loading and saving a controller's parameter set through flash and registry.
 #include <gtest/gtest.h>
 
+#include <platform/registry.h>
+#include <sim/capfilt.h>
 #include <sim/faults.h>
 #include <sim/hardware.h>
 #include <sim/store.h>
@@ -229,6 +231,30 @@ TEST_F(LoadPolicy, InitDefaultParamasTakesTheFileAndWritesEverywhere) {
   ASSERT_EQ(LoadCurrDateFromBackupReg(0, backup), 1);
   EXPECT_EQ(backup[20], 1);
   EXPECT_EQ(sim::hardware::record("pct1")->at("firmware").value("pos_persist", false), true);
+}
+
+// On a USB instance without a backup the defaults file's set is stored; the
+// controller and the filter driver take its values at once, not at the next
+// change of a setting.
+TEST_F(LoadPolicy, SetDefaultParamasWithoutABackupSendsTheDefaultsItStores) {
+  start_direct();
+  sim::capfilt::set_installed(true);
+  ASSERT_EQ(GetCurrAllParamasFlash(0), 1);
+  ASSERT_EQ(SetClickMode(0, 2), 1);
+  ASSERT_EQ(SetPCTScreenNumber(0, 3), 1);
+  ASSERT_EQ(platform::registry::delete_value(caplib::kBackupKey, caplib::backup_value_name(record0().unique_id.view())),
+            platform::registry::Status::Ok);
+
+  ASSERT_EQ(SetDefaultParamas(0), 1);
+  ASSERT_EQ(GetCurrAllParamasReg(0), 1);
+  EXPECT_EQ(GetClickMode(0), 0);
+  EXPECT_EQ(GetPCTScreenNumber(0), 0);
+  const auto stored = caplib::pos_config(record0().parameters, false);
+  const json held = sim::hardware::record("pct1")->at("firmware").at("pos_config");
+  EXPECT_EQ(held, json::array({stored[0], stored[1], stored[2]}));
+  const json displays = sim::capfilt::held()["display_numbers"];
+  ASSERT_EQ(displays.size(), 1u);
+  EXPECT_EQ(displays.begin().value(), 0);
 }
 
 }  // namespace

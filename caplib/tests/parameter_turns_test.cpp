@@ -14,6 +14,7 @@
 #include <future>
 
 #include <platform/os.h>
+#include <sim/capfilt.h>
 #include <sim/events.h>
 #include <sim/hardware.h>
 
@@ -31,7 +32,9 @@ namespace {
 using velmora_test::run_program;
 
 // A program run beside the test that takes one request a line on its standard
-// input and answers each with a line.
+// input and answers each with a line. It has loaded the set once it is made:
+// a program loading it after another's first change would hold a set that
+// differs from the one at the start.
 class Conversation {
  public:
   Conversation(const std::string& program, std::vector<std::string> words) {
@@ -54,6 +57,7 @@ class Conversation {
     ::close(from_child[1]);
     to_ = ::fdopen(to_child[1], "w");
     from_ = ::fdopen(from_child[0], "r");
+    EXPECT_EQ(answer(), "ready") << path;
   }
   ~Conversation() {
     if (to_) std::fclose(to_);
@@ -108,13 +112,15 @@ std::string hex(const std::vector<unsigned>& bytes) {
 }
 
 // A stored block's bytes 26-28 are the configuration's bytes without the
-// persist bit.
+// persist bit; byte 25 is the screen number.
 std::vector<std::uint8_t> config_of(const caplib::Block& plain) { return {plain.begin() + 26, plain.begin() + 29}; }
+constexpr std::size_t kScreenByte = 25;
 
-// The first POS configuration sent that is not the one of the set stored when
-// it was sent, starting from the set stored before the first event; empty
-// when there is none.
-std::string first_stale_send(std::vector<std::uint8_t> stored, const std::vector<sim::Event>& events) {
+// The first POS configuration or display number sent that is not the one of
+// the set stored when it was sent, starting from the set stored before the
+// first event; empty when there is none.
+std::string first_stale_send(caplib::Block stored, const std::vector<sim::Event>& events) {
+  const std::string display_request = "002200F4 in ";
   for (const auto& event : events) {
     std::vector<std::uint8_t> bytes;
     if (event.kind == "registry" && event.target == caplib::kParameterKey) {
@@ -124,15 +130,70 @@ std::string first_stale_send(std::vector<std::uint8_t> stored, const std::vector
           bytes.size() != block.size())
         return "unreadable registry write " + event.payload;
       std::copy(bytes.begin(), bytes.end(), block.begin());
-      stored = config_of(caplib::decipher(block));
+      stored = caplib::decipher(block);
     } else if (event.kind == "set_feature" && event.target == "pct1" && event.payload.starts_with("08 91 05 00 C0") &&
                sim::parse_hex(event.payload, bytes)) {
       const std::vector<std::uint8_t> sent{bytes[5], static_cast<std::uint8_t>(bytes[6] & 0x1F), bytes[7]};
-      if (sent != stored) return "event " + std::to_string(event.seq) + " sends " + event.payload.substr(15, 8);
+      if (sent != config_of(stored))
+        return "event " + std::to_string(event.seq) + " sends " + event.payload.substr(15, 8);
+    } else if (event.kind == "control" && event.target == sim::capfilt::kControlDevice &&
+               event.payload.starts_with(display_request) &&
+               sim::parse_hex(event.payload.substr(display_request.size(), 14), bytes) && bytes.size() == 5) {
+      if (bytes[4] != stored[kScreenByte])
+        return "event " + std::to_string(event.seq) + " sends display " + std::to_string(bytes[4]);
     }
   }
   return "";
 }
+
+// How what the machine holds for controller 0 differs from what the stored
+// set gives: the controller's POS configuration (without the persist bit) and
+// the display number the filter driver has for its mouse; empty when both
+// agree.
+std::string apart_from_stored_set() {
+  if (GetCurrAllParamasReg(0) != 1) return "no stored set";
+  const caplib::ControllerRecord& record = *caplib::controller(0);
+  const auto expected = caplib::pos_config(record.parameters, false);
+  const std::string stored = hex({expected[0], expected[1], expected[2]});
+  const auto config = sim::hardware::record("pct1").value()["firmware"]["pos_config"];
+  const std::string held = hex({config[0], config[1].get<unsigned>() & 0x1F, config[2]});
+  if (held != stored) return "controller " + held + ", stored set " + stored;
+  const auto displays = sim::capfilt::held()["display_numbers"];  // of the one mouse
+  const int display = displays.size() == 1 ? displays.begin().value().get<int>() : -1;
+  if (display != record.parameters.screen_number)
+    return "filter driver display " + std::to_string(display) + ", stored set " +
+           std::to_string(record.parameters.screen_number);
+  return "";
+}
+
+// A run of pairs of changes: after each pair the machine must hold what the
+// stored set gives, and every value sent meanwhile must be the one of the set
+// stored when it was sent.
+class StoredSetWatch {
+ public:
+  StoredSetWatch() {
+    known_ = caplib::ReadRegBinary(caplib::kParameterKey, caplib::serial_text(caplib::controller(0)->serial_number),
+                                   at_start_);
+  }
+
+  void after_pair(std::size_t pair) {
+    const std::string apart = apart_from_stored_set();
+    if (!apart.empty() && apart_pairs_++ == 0) first_ = "pair " + std::to_string(pair) + ": " + apart;
+  }
+
+  // Events: those logged since the watch began.
+  void expect_kept(const std::vector<sim::Event>& events) const {
+    ASSERT_TRUE(known_) << "no set stored at the start";
+    EXPECT_EQ(apart_pairs_, 0) << "first: " << first_;
+    EXPECT_EQ(first_stale_send(at_start_, events), "") << "every value sent is the one of the set stored then";
+  }
+
+ private:
+  caplib::Block at_start_{};
+  bool known_ = false;
+  int apart_pairs_ = 0;
+  std::string first_;
+};
 
 // A third program beside the two changing settings, and how often it is asked.
 struct ThirdProgram {
@@ -151,15 +212,11 @@ class ParameterTurnsBeside : public caplib_test::TurnsMachine, public ::testing:
 // the stored set, or stores the defaults. The third leaves the setting values
 // the others alternate between, so each change of theirs is one.
 TEST_P(ParameterTurnsBeside, ProgramsChangingPosSettingsLeaveTheControllerWithTheStoredConfiguration) {
-  caplib::Block at_start{};
-  ASSERT_TRUE(caplib::ReadRegBinary(caplib::kParameterKey, caplib::serial_text(caplib::controller(0)->serial_number),
-                                    at_start));
+  StoredSetWatch watch;
   Conversation click("caplib_turn_child", {"serve", "clickmode"});
   Conversation time("caplib_turn_child", {"serve", "righttime"});
   Conversation third("caplib_turn_child", {"serve", GetParam().does});
-  int disagreeing = 0;
-  std::string first;
-  for (int pair = 0; pair < 400; ++pair) {
+  for (std::size_t pair = 0; pair < 400; ++pair) {
     click.say(pair % 2 ? "1" : "2");
     time.say(pair % 2 ? "5" : "9");
     const bool asking = pair % GetParam().every == 0;
@@ -169,23 +226,56 @@ TEST_P(ParameterTurnsBeside, ProgramsChangingPosSettingsLeaveTheControllerWithTh
     if (asking) {
       ASSERT_EQ(third.answer(), "1") << "pair " << pair;
     }
-
-    ASSERT_EQ(GetCurrAllParamasReg(0), 1);
-    const auto expected = caplib::pos_config(caplib::controller(0)->parameters, false);
-    const std::string stored = hex({expected[0], expected[1], expected[2]});
-    const auto controller = sim::hardware::record("pct1").value()["firmware"]["pos_config"];
-    const std::string sent = hex({controller[0], controller[1].get<unsigned>() & 0x1F, controller[2]});
-    if (sent != stored && disagreeing++ == 0)
-      first = "pair " + std::to_string(pair) + ": controller " + sent + ", stored set " + stored;
+    watch.after_pair(pair);
   }
-  EXPECT_EQ(disagreeing, 0) << "first: " << first;
-  EXPECT_EQ(first_stale_send(config_of(at_start), events()), "")
-      << "every configuration sent is the one of the set stored then";
+  watch.expect_kept(events());
 }
 
 INSTANTIATE_TEST_SUITE_P(ParameterTurns, ParameterTurnsBeside,
                          ::testing::Values(ThirdProgram{"writetoflash", 4}, ThirdProgram{"loadflash", 1},
                                            ThirdProgram{"sendpos", 1}, ThirdProgram{"initdefaults", 4}),
+                         [](const auto& info) { return std::string(info.param.does); });
+
+// A program that saves the set or sends one of its values, beside a program
+// changing a setting; each is given its values in turn, one a pair.
+struct SavingPath {
+  const char* does;  // what caplib_turn_child serves
+  std::vector<std::string> values;
+  const char* setter;
+  std::vector<std::string> setter_values;
+  std::size_t pairs;  // enough to show a send outside the turn, whose window is narrower for some paths
+};
+
+void PrintTo(const SavingPath& path, std::ostream* out) { *out << path.does << " beside " << path.setter; }
+
+class ParameterTurnsSaving : public caplib_test::TurnsMachine, public ::testing::WithParamInterface<SavingPath> {};
+
+// The screen number goes to the filter driver, which only another program
+// sending one can leave with a stale number. The backup set (or the defaults)
+// and the set a program holds are stored whole beside a program changing the
+// POS configuration; the set held is the one the program started with, which
+// undoes the other's changes, as storing it asks. In each case the controller
+// and the filter driver are left with what the last set stored gives.
+TEST_P(ParameterTurnsSaving, APathSavingTheSetBesideASetterLeavesTheMachineWithTheStoredSet) {
+  const SavingPath& path = GetParam();
+  ASSERT_EQ(apart_from_stored_set(), "");
+  StoredSetWatch watch;
+  Conversation saving("caplib_turn_child", {"serve", path.does});
+  Conversation setter("caplib_turn_child", {"serve", path.setter});
+  for (std::size_t pair = 0; pair < path.pairs; ++pair) {
+    saving.say(path.values[pair % path.values.size()]);
+    setter.say(path.setter_values[pair % path.setter_values.size()]);
+    ASSERT_EQ(saving.answer(), "1") << "pair " << pair;
+    ASSERT_EQ(setter.answer(), "1") << "pair " << pair;
+    watch.after_pair(pair);
+  }
+  watch.expect_kept(events());
+}
+
+INSTANTIATE_TEST_SUITE_P(ParameterTurns, ParameterTurnsSaving,
+                         ::testing::Values(SavingPath{"screen", {"1", "2"}, "screen", {"3", "4"}, 1200},
+                                           SavingPath{"setdefaults", {"0"}, "righttime", {"5", "9"}, 400},
+                                           SavingPath{"setcurrall", {"0"}, "clickmode", {"1", "2"}, 400}),
                          [](const auto& info) { return std::string(info.param.does); });
 
 TEST_F(ParameterTurns, AChangeFailsWithinItsBoundWhileAnotherProgramKeepsTheSettingsTurn) {

@@ -12,6 +12,7 @@ void TurnsMachine::SetUp() {
   if (GetCurrAllParamasReg(0) == 0) {
     ASSERT_EQ(GetCurrAllParamasFlash(0), 1);
   }
+  SendCurrDisplayNum(0);  // whose result says nothing when the number is 0
   mark_events();
 }
 
