@@ -6,6 +6,7 @@
 #include "LibraryLock.h"
 #include "Libraries.h"
 #include "Localization.h"
+#include "TransferPanel.h"
 #include "platform/display.h"
 #include "platform/os.h"
 #include "platform/registry.h"
@@ -205,6 +206,9 @@ ui::LResult CTestListDlg::OnUserMessage(unsigned msg, ui::WParam wparam, ui::LPa
 void CTestListDlg::OnDestroy() {
   StopMonitor.request();
   link_->Detach();
+  // A transfer still running gives its panel the report mode back first, so
+  // that the save keeps the panel's own values and never the transfer's mode.
+  transfer_panel::Release();
   if (ActiveDevice != 0) SaveActiveDevice(PCTFlag != 0);
   pct::ServicePackStartChkDevChg();
   DestroyDeviceButtons();

@@ -209,15 +209,25 @@ std::unique_ptr<Program> Desktop::Start(const std::string& path, std::vector<std
   return std::make_unique<Program>(path, environment);
 }
 
+std::vector<std::string> Desktop::VisibleWindows(pid_t pid) const {
+  std::stringstream ids(Run({"xdotool", "search", "--onlyvisible", "--pid", std::to_string(pid)}, display_));
+  std::vector<std::string> out;
+  for (std::string id; ids >> id;) out.push_back(id);
+  return out;
+}
+
+std::string Desktop::WindowName(const std::string& window) const {
+  std::string name = Run({"xdotool", "getwindowname", window}, display_);
+  if (!name.empty() && name.back() == '\n') name.pop_back();
+  return name;
+}
+
 std::string Desktop::WaitForWindow(pid_t pid, const std::string& title, std::chrono::milliseconds limit) const {
   std::string found;
   PollUntil(
       [&] {
-        std::stringstream ids(Run({"xdotool", "search", "--onlyvisible", "--pid", std::to_string(pid)}, display_));
-        for (std::string id; ids >> id;) {
-          std::string name = Run({"xdotool", "getwindowname", id}, display_);
-          if (!name.empty() && name.back() == '\n') name.pop_back();
-          if (name != title) continue;
+        for (const std::string& id : VisibleWindows(pid)) {
+          if (WindowName(id) != title) continue;
           std::string parent;
           Children(id, display_, &parent);
           // Framed: openbox has reparented it.
@@ -239,6 +249,8 @@ void Desktop::Keys(const std::vector<std::string>& keys) const {
   argv.insert(argv.end(), keys.begin(), keys.end());
   Run(argv, display_);
 }
+
+void Desktop::Type(const std::string& text) const { Run({"xdotool", "type", "--delay", "50", text}, display_); }
 
 void Desktop::ClickAt(int x, int y) const {
   Run({"xdotool", "mousemove", "--sync", std::to_string(x), std::to_string(y), "click", "1"}, display_);

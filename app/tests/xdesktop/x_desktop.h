@@ -55,6 +55,9 @@ class Desktop {
   // A program started on this display, with extra `NAME=value` settings.
   std::unique_ptr<Program> Start(const std::string& path, std::vector<std::string> environment) const;
 
+  // The visible top-level windows of a process, and a window's title.
+  std::vector<std::string> VisibleWindows(pid_t pid) const;
+  std::string WindowName(const std::string& window) const;
   // The visible top-level window of a process with this title, once openbox has
   // framed it; empty when none came within the limit.
   std::string WaitForWindow(pid_t pid, const std::string& title, std::chrono::milliseconds limit) const;
@@ -62,6 +65,8 @@ class Desktop {
   void Activate(const std::string& window) const;
   // Keys as xdotool names them ("Tab", "Return", "alt+F4"), typed into the focused window.
   void Keys(const std::vector<std::string>& keys) const;
+  // Text typed into the focused window, character by character.
+  void Type(const std::string& text) const;
   // A left click at a point of the screen.
   void ClickAt(int x, int y) const;
   // A left click on the close box of openbox's frame around the window.
