@@ -8,14 +8,13 @@
 #include <utility>
 
 #include "caplib/caplib.h"
-#include "platform/control_device.h"
-#include "platform/devices.h"
 #include "settings.h"
 
 namespace capctl {
 namespace {
 
 using Words = std::vector<std::string>;
+using platform::services::Service;
 
 constexpr Range kInt{INT_MIN, INT_MAX};
 const Param kIndex{"index", {0, 8}, true};
@@ -291,19 +290,7 @@ bool failed(Failure failure, long long result) {
   return false;
 }
 
-std::string unavailable(const Export& e) {
-  switch (e.needs) {
-    case Service::None: return {};
-    case Service::DeviceSetup:
-      if (platform::devices::setup_available()) return {};
-      return "device setup (device-node status, removal, enabling and disabling, re-enumeration, driver "
-             "installation) is not available on this platform";
-    case Service::ControlDevice:
-      if (platform::control_device::available()) return {};
-      return "the filter driver's control device is not available on this platform";
-  }
-  return {};
-}
+std::string unavailable(const Export& e) { return e.needs ? platform::services::missing(*e.needs) : std::string(); }
 
 std::string usage(const std::string& name, const Export& e) {
   std::string line = name;
