@@ -1,9 +1,10 @@
 // velmora-pctactions: the settings program's main window, headless, on the
-// platform backend it is built with; presses the PCT controller's page
-// buttons named by its arguments, in order, and prints one line per press
-// with what the user saw then: each message box's text, or "no message", and
-// whether the window, the page and the button are back. Status 1 when no PCT
-// controller's pages are shown or a name is unknown.
+// platform backend it is built with; presses the page buttons named by its
+// arguments, in order (those of the PCT controller's pages, and the advanced
+// page's System Information, which is shown without any controller), and
+// prints one line per press with what the user saw then: each message box's
+// text, or "no message", and whether the window, the page and the button are
+// back. Status 1 when a name is unknown.
 #include <iostream>
 #include <string_view>
 
@@ -26,6 +27,7 @@ const Press kPresses[] = {
     {"map-device", 1, IDC_MAP_DEVICE},
     {"mouse-hid", 1, IDC_MOUSE_HID},
     {"digitizer-hid", 1, IDC_DIGITIZER_HID},
+    {"system-information", 3, IDC_SYSTEM_TOOL},
 };
 
 SettingsPage* ShowRow(CTestListDlg& dlg, int row) {
@@ -64,10 +66,6 @@ int main(int argc, char** argv) {
   if (const int code = program.Start("velmora-pctactions")) return code;
   CTestListDlg& dlg = program.Window();
   int status = 0;
-  if (PCTFlag != 1 || ActiveDevice == 0) {
-    std::cerr << "velmora-pctactions: no PCT controller's pages are shown\n";
-    status = 1;
-  }
   for (int a = 1; a < argc && status == 0; ++a) {
     const Press* press = nullptr;
     for (const Press& p : kPresses)

@@ -226,32 +226,40 @@ TEST_F(ProgramsOnBus, RepairAndDriverExportsSayInOneLineThatTheirServiceIsNotAva
   EXPECT_EQ(check.err, "");
 }
 
-// The PCT pages' buttons whose programs are Windows ones, or read the panels'
-// raw input, which Linux does not give: each says in one line over its page
-// what is not available, starts nothing (a program of that name beside the
-// settings program stays unrun) and leaves the window, the page and the
-// button as they were. The HID mode chosen between them still reaches the
-// controller, and the next Map Device follows it.
-TEST_F(ProgramsOnBus, ThePctPagesButtonsWithoutTheirServiceSayInOneLineWhatIsMissingAndStartNothing) {
+// The buttons whose programs are Windows ones, or read the panels' raw input,
+// which Linux does not give: on the PCT controller's pages, and on the
+// advanced page shown without any controller. Each says in one line over its
+// page what is not available, starts nothing (a program of that name beside
+// the settings program stays unrun) and leaves the window, the page and the
+// button as they were. The HID modes chosen between them still reach the
+// controller, and the next Map Device follows them.
+TEST_F(ProgramsOnBus, ButtonsWithoutTheirServiceSayInOneLineWhatIsMissingAndStartNothing) {
   const std::string windows_programs =
       "[the Windows programs outside the suite (calibration, drawing test, display mapping, Tablet PC settings, "
       "manual right-click, System Information) are not available on this platform] ";
   const std::string raw_input = "[raw input from the touch panels is not available on this platform] ";
   const std::string none = "no message ";
-  const std::string as_before = "window back, page back, button enabled";
-  const struct {
+  struct Step {
     std::string press, seen;
-  } steps[] = {
-      {"free-draw", windows_programs},  // the drawing test
-      {"mouse-hid", none},
-      {"map-device", raw_input},  // the suite's mapping program
-      {"digitizer-hid", none},
-      {"map-device", windows_programs},  // the Tablet PC settings
+  };
+  const struct {
+    std::string profile;
+    std::vector<Step> steps;
+    std::vector<std::string> mode_commands;  // the report-mode commands the controller got
+  } cases[] = {
+      {"demo",
+       {{"free-draw", windows_programs},  // the drawing test
+        {"mouse-hid", none},
+        {"map-device", raw_input},  // the suite's mapping program
+        {"digitizer-hid", none},
+        {"map-device", windows_programs}},  // the Tablet PC settings
+       {"08 91 05 00 C3 01", "08 91 05 00 C3 00"}},
+      {"empty", {{"system-information", windows_programs}}, {}},
   };
   // The Linux build's programs, with every program those buttons could start
   // beside them as a script that notes its start.
-  const auto programs = store_ / "programs";
-  const auto started = store_ / "started";
+  const auto programs = store_.parent_path() / (store_.filename().string() + "-programs");
+  const auto started = programs / "started";
   std::filesystem::create_directories(programs);
   for (const auto& entry : std::filesystem::directory_iterator(velmora_test::linux_program("")))
     if (entry.path().filename() != "velmora-pctactions")
@@ -263,24 +271,30 @@ TEST_F(ProgramsOnBus, ThePctPagesButtonsWithoutTheirServiceSayInOneLineWhatIsMis
     std::ofstream(programs / name) << "#!/bin/sh\necho \"$0 $*\" >> '" << started.string() << "'\n";
     std::filesystem::permissions(programs / name, std::filesystem::perms::owner_all);
   }
-  std::vector<std::string> args{"--", (programs / "velmora-pctactions").string()};
-  std::string expected;
-  for (const auto& step : steps) {
-    args.push_back(step.press);
-    expected += step.press + ": " + step.seen + as_before + "\n";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.profile);
+    reinit(builtin_profile(c.profile));
+    std::filesystem::remove_all(store_);
+    std::vector<std::string> args{"--", (programs / "velmora-pctactions").string()};
+    std::string expected;
+    for (const auto& step : c.steps) {
+      args.push_back(step.press);
+      expected += step.press + ": " + step.seen + "window back, page back, button enabled\n";
+    }
+    mark_events();
+    const RunResult run = run_program("velmora-hidbus", args);
+    EXPECT_EQ(run.exit_code, 0) << run.err;
+    EXPECT_EQ(run.out, expected);
+    std::ifstream started_log(started);
+    EXPECT_FALSE(started_log.is_open()) << "started: " << started_log.rdbuf();
+    std::vector<std::string> mode_commands;
+    for (const auto& event : events("set_feature"))
+      if (event.target == "pct1" && event.payload.starts_with("08 91 05 00 C3"))
+        mode_commands.push_back(event.payload.substr(0, 17));
+    EXPECT_EQ(mode_commands, c.mode_commands);
   }
-  mark_events();
-  const RunResult run = run_program("velmora-hidbus", args);
-  EXPECT_EQ(run.exit_code, 0) << run.err;
-  EXPECT_EQ(run.out, expected);
-  std::ifstream started_log(started);
-  EXPECT_FALSE(started_log.is_open()) << "started: " << started_log.rdbuf();
-  // The report-mode commands of the two HID choices: mouse (1), then digitizer (0).
-  std::vector<std::string> mode_commands;
-  for (const auto& event : events("set_feature"))
-    if (event.target == "pct1" && event.payload.starts_with("08 91 05 00 C3"))
-      mode_commands.push_back(event.payload.substr(0, 17));
-  EXPECT_EQ(mode_commands, (std::vector<std::string>{"08 91 05 00 C3 01", "08 91 05 00 C3 00"}));
+  std::error_code ec;
+  std::filesystem::remove_all(programs, ec);
 }
 
 }  // namespace
