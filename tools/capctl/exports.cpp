@@ -266,9 +266,10 @@ const std::map<std::string, Export>& exports() {
        needing(Service::DeviceSetup, numeric(&CapFltSetupFilterDriver, {}, Negative,
                                              "0 no mouse collection, else the installer's exit code; -1 it cannot be "
                                              "started"))},
-      {"ExecuteMapDevice", numeric(&ExecuteMapDevice, {}, None, kService)},
-      {"ExecuteFreeDraw", numeric(&ExecuteFreeDraw, {kIndex}, None, kService)},
-      {"ExecuteMultiFreeDraw", numeric(&ExecuteMultiFreeDraw, {kIndex}, None, kService)},
+      {"ExecuteMapDevice", needing(Service::RawInput, numeric(&ExecuteMapDevice, {}, None, kService))},
+      {"ExecuteFreeDraw", needing(Service::WindowsPrograms, numeric(&ExecuteFreeDraw, {kIndex}, None, kService))},
+      {"ExecuteMultiFreeDraw",
+       needing(Service::WindowsPrograms, numeric(&ExecuteMultiFreeDraw, {kIndex}, None, kService))},
       {"SkipPCTServicePnp", numeric(&SkipPCTServicePnp, {}, Zero, kService)},
       {"EnterPCTServicePnp", numeric(&EnterPCTServicePnp, {}, Zero, kService)},
       {"ReenumPCTHidDevice", numeric(&ReenumPCTHidDevice, {}, Zero, kService)},

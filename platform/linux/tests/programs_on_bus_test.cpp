@@ -193,9 +193,10 @@ TEST_F(ProgramsOnBus, TheSettingsProgramsFirstDeviceListFollowsTheMonitorsFirstC
   EXPECT_EQ(checks, std::vector<std::string>{"caplib: device check: 1"}) << run.err;
 }
 
-// The repair and driver exports have no service to work on here: each gives
-// its failure value as a machine without it would, and one line says why.
-TEST_F(ProgramsOnBus, RepairAndDriverExportsSayInOneLineThatTheirServiceIsNotAvailable) {
+// The repair and driver exports, and those that start the mapping program or
+// the drawing test, have no service to work on here: each gives its failure
+// value as a machine without it would, and one line says why.
+TEST_F(ProgramsOnBus, ExportsWithoutTheirServiceSayInOneLineThatItIsNotAvailable) {
   const std::string setup =
       "device setup (device-node status, removal, enabling and disabling, re-enumeration, driver installation) is "
       "not available on this platform";
@@ -209,6 +210,10 @@ TEST_F(ProgramsOnBus, RepairAndDriverExportsSayInOneLineThatTheirServiceIsNotAva
       {{"CapFltSetupFilterDriver"}, "-1", setup},
       {{"GetCurrUSBStatus", "0"}, "-1", setup},
       {{"GetFilterDriverNumbers"}, "-1", "the filter driver's control device is not available on this platform"},
+      {{"ExecuteMapDevice"}, "0", "raw input from the touch panels is not available on this platform"},
+      {{"ExecuteFreeDraw", "0"}, "0",
+       "the Windows programs outside the suite (calibration, drawing test, display mapping, Tablet PC settings, "
+       "manual right-click, System Information) are not available on this platform"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args[0]);
