@@ -267,10 +267,10 @@ TEST_F(ProgramsOnBus, ButtonsWithoutTheirServiceSayInOneLineWhatIsMissingAndStar
   const auto started = programs / "started";
   std::filesystem::create_directories(programs);
   for (const auto& entry : std::filesystem::directory_iterator(velmora_test::linux_program("")))
-    if (entry.path().filename() != "velmora-pctactions")
+    if (entry.path().filename() != "velmora-pagebuttons")
       std::filesystem::create_symlink(entry.path(), programs / entry.path().filename());
   // The settings program's folder is that of its executable, which a link would name.
-  std::filesystem::copy_file(velmora_test::linux_program("velmora-pctactions"), programs / "velmora-pctactions");
+  std::filesystem::copy_file(velmora_test::linux_program("velmora-pagebuttons"), programs / "velmora-pagebuttons");
   for (const char* name : {"sketchprobe", "capscreenmap", "tabletpc"}) {
     std::filesystem::remove(programs / name);
     std::ofstream(programs / name) << "#!/bin/sh\necho \"$0 $*\" >> '" << started.string() << "'\n";
@@ -280,7 +280,7 @@ TEST_F(ProgramsOnBus, ButtonsWithoutTheirServiceSayInOneLineWhatIsMissingAndStar
     SCOPED_TRACE(c.profile);
     reinit(builtin_profile(c.profile));
     std::filesystem::remove_all(store_);
-    std::vector<std::string> args{"--", (programs / "velmora-pctactions").string()};
+    std::vector<std::string> args{"--", (programs / "velmora-pagebuttons").string()};
     std::string expected;
     for (const auto& step : c.steps) {
       args.push_back(step.press);

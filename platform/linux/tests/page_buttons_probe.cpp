@@ -1,4 +1,4 @@
-// velmora-pctactions: the settings program's main window, headless, on the
+// velmora-pagebuttons: the settings program's main window, headless, on the
 // platform backend it is built with; presses the page buttons named by its
 // arguments, in order (those of the PCT controller's pages, and the advanced
 // page's System Information, which is shown without any controller), and
@@ -12,6 +12,7 @@
 #include "platform/os.h"
 #include "settings_window.h"
 #include "ui/headless.h"
+// Last: its IDOK would rename the dialog layer's.
 #include "resource.h"
 
 namespace {
@@ -63,7 +64,7 @@ std::string PressButton(CTestListDlg& dlg, const Press& press) {
 
 int main(int argc, char** argv) {
   SettingsWindow program;
-  if (const int code = program.Start("velmora-pctactions")) return code;
+  if (const int code = program.Start("velmora-pagebuttons")) return code;
   CTestListDlg& dlg = program.Window();
   int status = 0;
   for (int a = 1; a < argc && status == 0; ++a) {
@@ -71,7 +72,7 @@ int main(int argc, char** argv) {
     for (const Press& p : kPresses)
       if (p.name == argv[a]) press = &p;
     if (!press) {
-      std::cerr << "velmora-pctactions: no button named " << argv[a] << "\n";
+      std::cerr << "velmora-pagebuttons: no button named " << argv[a] << "\n";
       status = 1;
     } else {
       std::cout << press->name << ": " << PressButton(dlg, *press) << "\n";
