@@ -13,7 +13,7 @@ fi
 "$root/scripts/build.sh" "$build" "${extra[@]}"
 # capctl and the settings program on the Linux backend, which the tests run on
 # the fake controller bus beside the simulated machine's own programs.
-VELMORA_TARGETS="capctl Velmora velmora-pctinfo" "$root/scripts/build.sh" "$root/build-linux" \
+VELMORA_TARGETS="capctl Velmora velmora-pctinfo velmora-pagebuttons" "$root/scripts/build.sh" "$root/build-linux" \
   -DVELMORA_PLATFORM=linux -DVELMORA_BUILD_BENCH=OFF
 export VELMORA_LINUX_BIN_DIR="$root/build-linux/bin"
 export QT_QPA_PLATFORM=offscreen

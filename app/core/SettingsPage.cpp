@@ -6,6 +6,7 @@
 #include "Libraries.h"
 #include "Localization.h"
 #include "ResAccess.h"
+#include "platform/os.h"
 #include "platform/process.h"
 #include "platform/toplevel.h"
 #include "resource.h"
@@ -77,7 +78,15 @@ void SettingsPage::RunWithWindowsHidden(const std::function<void()>& run) {
   ToolRunning = 0;
 }
 
+bool SettingsPage::PlatformHas(platform::services::Service service) {
+  const std::string missing = platform::services::missing(service);
+  if (missing.empty()) return true;
+  MessageBox(platform::os::from_utf8(missing), ui::MB_OK | ui::MB_ICONINFORMATION);
+  return false;
+}
+
 void SettingsPage::RunForController(int button, const char* command_format, int (*run)(const char* command_line)) {
+  if (!PlatformHas(platform::services::Service::WindowsPrograms)) return;
   GetDlgItem(button)->EnableWindow(false);
   if (ActiveDevice > 0) {
     char command_line[50];

@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 
+#include "platform/services.h"
 #include "ui/dialog.h"
 
 // One caption a page reads from the language file.
@@ -45,12 +46,18 @@ class SettingsPage : public ui::Dialog {
   void LoadLogo(int id);
   // The display badge of display n (0..8) on control `id`; hidden for any other n.
   void ShowDisplayBadge(int id, int n);
+  // The rule for every action that needs a platform service some platforms
+  // lack, asked before the action does anything: without the service one
+  // message box over the page says in one line what is not available, and
+  // the action does nothing else. True when the platform has it.
+  bool PlatformHas(platform::services::Service service);
   // Runs a program for the controller with the main window and the page
   // hidden and the monitor idling (ToolRunning); both come back when it ends.
   void RunWithWindowsHidden(const std::function<void()>& run);
   // Runs a sibling program for the active controller (its index fills the
   // command line's %d) with the main window and the page hidden; `button`
-  // stays disabled meanwhile. Without an active controller nothing runs.
+  // stays disabled meanwhile. Without an active controller, or where the
+  // platform has no programs outside the suite, nothing runs.
   void RunForController(int button, const char* command_format, int (*run)(const char* command_line));
   enum class SearchOrigin { PctPage, AdvancedPage };
   // The device search of button 1065: re-enumerates both families (and scans

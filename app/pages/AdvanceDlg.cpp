@@ -67,6 +67,7 @@ void AdvanceDlg::OnCommand(int id, int code) {
 }
 
 void AdvanceDlg::RunSystemTool() {
+  if (!PlatformHas(platform::services::Service::WindowsPrograms)) return;
   ui::Window& button = *GetDlgItem(IDC_SYSTEM_TOOL);
   button.EnableWindow(false);
   const std::optional<std::string> path = platform::registry::get_string(kSystemInfoKey, "Path");

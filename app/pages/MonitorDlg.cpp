@@ -96,6 +96,7 @@ void MonitorDlg::DestroyDisplayButtons() {
 // The mapping program for display n ("resscreenmap.exe  -n"); the monitor
 // enumerates all controllers again once it has ended.
 void MonitorDlg::RunScreenMapping(int display) {
+  if (!PlatformHas(platform::services::Service::WindowsPrograms)) return;
   const std::string command = "resscreenmap.exe  -" + std::to_string(display);
   RunWithWindowsHidden([&] { res::ExecuteApplication(command.c_str(), 0); });
   GetParent()->Invalidate(true);

@@ -278,6 +278,7 @@ void MouseDlg::OnAutoHid() {
 
 void MouseDlg::OnMapDevice() {
   if (ActiveDevice == 0) return;
+  if (!PlatformHas(platform::services::Service::WindowsPrograms)) return;
   const int i = Index();
   ui::Window* main_window = GetParent();
   main_window->ShowWindow(false);
@@ -306,8 +307,10 @@ void MouseDlg::OnMapDevice() {
 }
 
 void MouseDlg::OnManualRight() {
+  const bool running = manual_right::Running();
+  if (!running && !PlatformHas(platform::services::Service::WindowsPrograms)) return;
   GetDlgItem(IDC_MANUAL_RIGHT_BUTTON)->EnableWindow(false);
-  if (manual_right::Running()) {
+  if (running) {
     StopManualRight();
   } else {
     manual_right::Start();

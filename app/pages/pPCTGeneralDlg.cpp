@@ -81,6 +81,7 @@ void pPCTGeneralDlg::OnCommand(int id, int code) {
 
 void pPCTGeneralDlg::RunDrawingTest() {
   if (ActiveDevice == 0 || PCTFlag == 0) return;
+  if (!PlatformHas(platform::services::Service::WindowsPrograms)) return;
   auto& button = *GetDlgItem(IDC_FREE_DRAW);
   button.EnableWindow(false);
   RunWithWindowsHidden([i = ActiveDevice - 1] {

@@ -183,12 +183,15 @@ void pPCTMouseDlg::OnHidMode(std::uint8_t digitizer) {
 void pPCTMouseDlg::OnMapDevice() {
   if (!PctActive()) return;
   const int i = ActiveDevice - 1;
+  values_.Digitizer = pct::GetDigitizer(i);
+  // The tablet settings are a Windows program; the suite's mapping program reads the panels' touches.
+  using platform::services::Service;
+  if (!PlatformHas(values_.Digitizer == 1 ? Service::WindowsPrograms : Service::RawInput)) return;
   ui::Window* main_window = GetParent();
   auto& map_button = *GetDlgItem(IDC_MAP_DEVICE);
   main_window->ShowWindow(false);
   ShowWindow(false);
   map_button.EnableWindow(false);
-  values_.Digitizer = pct::GetDigitizer(i);
   // Digitizer HID panels are mapped by Windows' own tablet settings.
   if (values_.Digitizer == 1) res::RunTabletPCSettings();
   else pct::ExecuteMapDevice();

@@ -31,6 +31,8 @@ std::vector<std::string> environment() {
 
 }  // namespace
 
+bool windows_programs_available() { return false; }
+
 Process start(const std::string& command_line, const StartOptions& options) {
   const auto launch = resolve(command_line);
   if (!launch) return {};

@@ -4,6 +4,7 @@
 
 namespace platform::rawinput {
 
+bool available() { return false; }
 std::optional<std::vector<DeviceEntry>> devices() { return std::nullopt; }
 std::optional<std::string> device_name(std::uint64_t) { return std::nullopt; }
 bool register_for(std::uint16_t, std::uint16_t) { return false; }

@@ -45,6 +45,8 @@ std::string start_payload(const StartOptions& options, std::string_view outcome)
 
 }  // namespace
 
+bool windows_programs_available() { return true; }
+
 Process start(const std::string& command_line, const StartOptions& options) {
   const auto words = split_command_line(command_line);
   const std::string program = words.empty() ? std::string() : words[0];

@@ -63,6 +63,8 @@ std::uint64_t handle_of(const sim::hardware::Node& node) {
 
 }  // namespace
 
+bool available() { return true; }
+
 std::optional<std::vector<DeviceEntry>> devices() {
   try {
     std::vector<DeviceEntry> out;

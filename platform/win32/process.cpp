@@ -101,6 +101,8 @@ Process launch(std::wstring command_line, const StartOptions& options) {
 
 }  // namespace
 
+bool windows_programs_available() { return true; }
+
 Process start(const std::string& command_line, const StartOptions& options) {
   // A program named without a full path is the running program's folder's:
   // neither the current folder nor PATH can supply another file of that name.

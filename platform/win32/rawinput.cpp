@@ -86,6 +86,8 @@ void drop_waiting_input(HWND window) {
 
 }  // namespace
 
+bool available() { return true; }
+
 std::optional<std::vector<DeviceEntry>> devices() {
   UINT count = 0;
   if (GetRawInputDeviceList(nullptr, &count, sizeof(RAWINPUTDEVICELIST)) != 0) return std::nullopt;

@@ -8,14 +8,13 @@
 #include <utility>
 
 #include "caplib/caplib.h"
-#include "platform/control_device.h"
-#include "platform/devices.h"
 #include "settings.h"
 
 namespace capctl {
 namespace {
 
 using Words = std::vector<std::string>;
+using platform::services::Service;
 
 constexpr Range kInt{INT_MIN, INT_MAX};
 const Param kIndex{"index", {0, 8}, true};
@@ -267,9 +266,10 @@ const std::map<std::string, Export>& exports() {
        needing(Service::DeviceSetup, numeric(&CapFltSetupFilterDriver, {}, Negative,
                                              "0 no mouse collection, else the installer's exit code; -1 it cannot be "
                                              "started"))},
-      {"ExecuteMapDevice", numeric(&ExecuteMapDevice, {}, None, kService)},
-      {"ExecuteFreeDraw", numeric(&ExecuteFreeDraw, {kIndex}, None, kService)},
-      {"ExecuteMultiFreeDraw", numeric(&ExecuteMultiFreeDraw, {kIndex}, None, kService)},
+      {"ExecuteMapDevice", needing(Service::RawInput, numeric(&ExecuteMapDevice, {}, None, kService))},
+      {"ExecuteFreeDraw", needing(Service::WindowsPrograms, numeric(&ExecuteFreeDraw, {kIndex}, None, kService))},
+      {"ExecuteMultiFreeDraw",
+       needing(Service::WindowsPrograms, numeric(&ExecuteMultiFreeDraw, {kIndex}, None, kService))},
       {"SkipPCTServicePnp", numeric(&SkipPCTServicePnp, {}, Zero, kService)},
       {"EnterPCTServicePnp", numeric(&EnterPCTServicePnp, {}, Zero, kService)},
       {"ReenumPCTHidDevice", numeric(&ReenumPCTHidDevice, {}, Zero, kService)},
@@ -291,19 +291,7 @@ bool failed(Failure failure, long long result) {
   return false;
 }
 
-std::string unavailable(const Export& e) {
-  switch (e.needs) {
-    case Service::None: return {};
-    case Service::DeviceSetup:
-      if (platform::devices::setup_available()) return {};
-      return "device setup (device-node status, removal, enabling and disabling, re-enumeration, driver "
-             "installation) is not available on this platform";
-    case Service::ControlDevice:
-      if (platform::control_device::available()) return {};
-      return "the filter driver's control device is not available on this platform";
-  }
-  return {};
-}
+std::string unavailable(const Export& e) { return e.needs ? platform::services::missing(*e.needs) : std::string(); }
 
 std::string usage(const std::string& name, const Export& e) {
   std::string line = name;

@@ -3,10 +3,12 @@
 #pragma once
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "numbers.h"
+#include "platform/services.h"
 
 namespace capctl {
 
@@ -20,9 +22,6 @@ struct Param {
 // Which results of an export mean that it failed.
 enum class Failure { None, Zero, Negative, NoMatch };
 
-// A platform service an export needs besides the controllers themselves.
-enum class Service { None, DeviceSetup, ControlDevice };
-
 struct Outcome {
   long long result = 0;  // the export's own result
   std::string text;      // what to print
@@ -34,7 +33,8 @@ struct Export {
   const char* result = "";  // what the result means, for `call --list`
   // Calls the export with one checked word per parameter.
   std::function<Outcome(const std::vector<std::string>&)> call;
-  Service needs = Service::None;
+  // A platform service it needs besides the controllers themselves.
+  std::optional<platform::services::Service> needs = std::nullopt;
 };
 
 const std::map<std::string, Export>& exports();

@@ -35,6 +35,11 @@ struct StartOptions {
   std::filesystem::path working_directory;  // empty: the caller's
 };
 
+// Whether the programs outside the suite (calibration, drawing test, the
+// Windows tools) exist here; where they do not (Linux) only the suite's own
+// programs start.
+bool windows_programs_available();
+
 // Invalid Process when the program cannot be started.
 Process start(const std::string& command_line, const StartOptions& options = {});
 // Waits at most timeout_ms (nullopt: without limit); the exit code, or nullopt on time-out.

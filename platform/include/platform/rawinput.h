@@ -14,6 +14,9 @@ struct DeviceEntry {
   Type type = Type::Hid;
 };
 
+// Whether the suite can have the panels' input at all; on Linux it is the desktop's.
+bool available();
+
 std::optional<std::vector<DeviceEntry>> devices();
 std::optional<std::string> device_name(std::uint64_t handle);  // the collection's interface path
 

@@ -42,7 +42,7 @@ std::string without_random_filler(std::string payload) {
 
 std::optional<std::string> linux_backend_unavailable() {
   if (auto reason = BusProbe::unavailable()) return reason;
-  for (const char* program : {"capctl", "velmora-pctinfo"})
+  for (const char* program : {"capctl", "velmora-pctinfo", "velmora-pagebuttons"})
     if (linux_bin_dir().empty() || !std::filesystem::exists(linux_bin_dir() / program))
       return std::string("the Linux backend's programs are not built: VELMORA_LINUX_BIN_DIR names no folder with ") +
              program + " (scripts/test.sh builds them into build-linux)";

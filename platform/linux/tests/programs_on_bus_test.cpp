@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -192,9 +193,10 @@ TEST_F(ProgramsOnBus, TheSettingsProgramsFirstDeviceListFollowsTheMonitorsFirstC
   EXPECT_EQ(checks, std::vector<std::string>{"caplib: device check: 1"}) << run.err;
 }
 
-// The repair and driver exports have no service to work on here: each gives
-// its failure value as a machine without it would, and one line says why.
-TEST_F(ProgramsOnBus, RepairAndDriverExportsSayInOneLineThatTheirServiceIsNotAvailable) {
+// The repair and driver exports, and those that start the mapping program or
+// the drawing test, have no service to work on here: each gives its failure
+// value as a machine without it would, and one line says why.
+TEST_F(ProgramsOnBus, ExportsWithoutTheirServiceSayInOneLineThatItIsNotAvailable) {
   const std::string setup =
       "device setup (device-node status, removal, enabling and disabling, re-enumeration, driver installation) is "
       "not available on this platform";
@@ -208,6 +210,10 @@ TEST_F(ProgramsOnBus, RepairAndDriverExportsSayInOneLineThatTheirServiceIsNotAva
       {{"CapFltSetupFilterDriver"}, "-1", setup},
       {{"GetCurrUSBStatus", "0"}, "-1", setup},
       {{"GetFilterDriverNumbers"}, "-1", "the filter driver's control device is not available on this platform"},
+      {{"ExecuteMapDevice"}, "0", "raw input from the touch panels is not available on this platform"},
+      {{"ExecuteFreeDraw", "0"}, "0",
+       "the Windows programs outside the suite (calibration, drawing test, display mapping, Tablet PC settings, "
+       "manual right-click, System Information) are not available on this platform"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args[0]);
@@ -223,6 +229,77 @@ TEST_F(ProgramsOnBus, RepairAndDriverExportsSayInOneLineThatTheirServiceIsNotAva
   EXPECT_EQ(check.exit_code, 0) << check.err;
   EXPECT_EQ(check.out, "1\n");
   EXPECT_EQ(check.err, "");
+}
+
+// The buttons whose programs are Windows ones, or read the panels' raw input,
+// which Linux does not give: on the PCT controller's pages, and on the
+// advanced page shown without any controller. Each says in one line over its
+// page what is not available, starts nothing (a program of that name beside
+// the settings program stays unrun) and leaves the window, the page and the
+// button as they were. The HID modes chosen between them still reach the
+// controller, and the next Map Device follows them.
+TEST_F(ProgramsOnBus, ButtonsWithoutTheirServiceSayInOneLineWhatIsMissingAndStartNothing) {
+  const std::string windows_programs =
+      "[the Windows programs outside the suite (calibration, drawing test, display mapping, Tablet PC settings, "
+      "manual right-click, System Information) are not available on this platform] ";
+  const std::string raw_input = "[raw input from the touch panels is not available on this platform] ";
+  const std::string none = "no message ";
+  struct Step {
+    std::string press, seen;
+  };
+  const struct {
+    std::string profile;
+    std::vector<Step> steps;
+    std::vector<std::string> mode_commands;  // the report-mode commands the controller got
+  } cases[] = {
+      {"demo",
+       {{"free-draw", windows_programs},  // the drawing test
+        {"mouse-hid", none},
+        {"map-device", raw_input},  // the suite's mapping program
+        {"digitizer-hid", none},
+        {"map-device", windows_programs}},  // the Tablet PC settings
+       {"08 91 05 00 C3 01", "08 91 05 00 C3 00"}},
+      {"empty", {{"system-information", windows_programs}}, {}},
+  };
+  // The Linux build's programs, with every program those buttons could start
+  // beside them as a script that notes its start.
+  const auto programs = store_.parent_path() / (store_.filename().string() + "-programs");
+  const auto started = programs / "started";
+  std::filesystem::create_directories(programs);
+  for (const auto& entry : std::filesystem::directory_iterator(velmora_test::linux_program("")))
+    if (entry.path().filename() != "velmora-pagebuttons")
+      std::filesystem::create_symlink(entry.path(), programs / entry.path().filename());
+  // The settings program's folder is that of its executable, which a link would name.
+  std::filesystem::copy_file(velmora_test::linux_program("velmora-pagebuttons"), programs / "velmora-pagebuttons");
+  for (const char* name : {"sketchprobe", "capscreenmap", "tabletpc"}) {
+    std::filesystem::remove(programs / name);
+    std::ofstream(programs / name) << "#!/bin/sh\necho \"$0 $*\" >> '" << started.string() << "'\n";
+    std::filesystem::permissions(programs / name, std::filesystem::perms::owner_all);
+  }
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.profile);
+    reinit(builtin_profile(c.profile));
+    std::filesystem::remove_all(store_);
+    std::vector<std::string> args{"--", (programs / "velmora-pagebuttons").string()};
+    std::string expected;
+    for (const auto& step : c.steps) {
+      args.push_back(step.press);
+      expected += step.press + ": " + step.seen + "window back, page back, button enabled\n";
+    }
+    mark_events();
+    const RunResult run = run_program("velmora-hidbus", args);
+    EXPECT_EQ(run.exit_code, 0) << run.err;
+    EXPECT_EQ(run.out, expected);
+    std::ifstream started_log(started);
+    EXPECT_FALSE(started_log.is_open()) << "started: " << started_log.rdbuf();
+    std::vector<std::string> mode_commands;
+    for (const auto& event : events("set_feature"))
+      if (event.target == "pct1" && event.payload.starts_with("08 91 05 00 C3"))
+        mode_commands.push_back(event.payload.substr(0, 17));
+    EXPECT_EQ(mode_commands, c.mode_commands);
+  }
+  std::error_code ec;
+  std::filesystem::remove_all(programs, ec);
 }
 
 }  // namespace
