@@ -8,9 +8,19 @@ if(CMAKE_CROSSCOMPILING)
 else()
   set(velmora_discovery_mode POST_BUILD)
 endif()
+# Test code builds fast: lightly optimised, with line tables only (enough for
+# a sanitizer's stack trace or a debugger's). The code under test keeps its
+# build type's flags; the Windows builds (Release) are left as they are.
+# velmora_test_code() applies it to the calling folder's targets.
+set(velmora_test_code_options $<$<CONFIG:RelWithDebInfo>:-O1> $<$<CONFIG:RelWithDebInfo,Debug>:-g1>)
+macro(velmora_test_code)
+  add_compile_options(${velmora_test_code_options})
+endmacro()
+
 function(velmora_add_test)
   cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS;PROPERTIES" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
+  target_compile_options(${T_NAME} PRIVATE ${velmora_test_code_options})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock Threads::Threads)
   set_target_properties(${T_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   gtest_discover_tests(${T_NAME}
