@@ -8,11 +8,11 @@ if(CMAKE_CROSSCOMPILING)
 else()
   set(velmora_discovery_mode POST_BUILD)
 endif()
-# Test code builds fast: lightly optimised, with line tables only (enough for
-# a sanitizer's stack trace or a debugger's). The code under test keeps its
-# build type's flags; the Windows builds (Release) are left as they are.
+# Test code, and the simulated machine's own command-line tools, build fast:
+# lightly optimised, with line tables only (enough for a sanitizer's stack
+# trace or a debugger's). The code under test keeps its build type's flags.
 # velmora_test_code() applies it to the calling folder's targets.
-set(velmora_test_code_options $<$<CONFIG:RelWithDebInfo>:-O1> $<$<CONFIG:RelWithDebInfo,Debug>:-g1>)
+set(velmora_test_code_options $<$<CONFIG:RelWithDebInfo,Release>:-O1> $<$<CONFIG:RelWithDebInfo,Debug>:-g1>)
 macro(velmora_test_code)
   add_compile_options(${velmora_test_code_options})
 endmacro()
