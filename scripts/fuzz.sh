@@ -11,9 +11,10 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$root/build-fuzz"
 seconds="${1:-300}"; shift || true
 "$root/scripts/install-deps.sh"
+source "$root/scripts/build-tools.sh"
 
 CC=clang CXX=clang++ VELMORA_TARGETS=velmora_fuzzers "$root/scripts/build.sh" "$build" \
-  -DVELMORA_FUZZ=ON -DVELMORA_BUILD_QT=OFF -DVELMORA_BUILD_BENCH=OFF
+  -DVELMORA_FUZZ=ON -DVELMORA_BUILD_QT=OFF -DVELMORA_BUILD_BENCH=OFF "${line_tables_only[@]}"
 
 # Seeds from the project's own files, by target.
 seeds() {

@@ -7,7 +7,8 @@ build="$root/build"
 extra=()
 if [ "${1:-}" = "--sanitize" ]; then
   build="$root/build-asan"
-  extra=(-DVELMORA_SANITIZE=ON -DVELMORA_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug)
+  source "$root/scripts/build-tools.sh"
+  extra=(-DVELMORA_SANITIZE=ON -DVELMORA_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug "${line_tables_only[@]}")
   export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 fi
 "$root/scripts/build.sh" "$build" "${extra[@]}"

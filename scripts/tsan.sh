@@ -8,9 +8,10 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$root/build-tsan"
 "$root/scripts/install-deps.sh"
+source "$root/scripts/build-tools.sh"
 tests=(velmora_thread_tests velmora_app_tests)
 VELMORA_TARGETS="${tests[*]} Velmora velmora-simprog velmora_resources" \
-  "$root/scripts/build.sh" "$build" -DVELMORA_TSAN=ON -DVELMORA_BUILD_QT=OFF -DVELMORA_BUILD_BENCH=OFF
+  "$root/scripts/build.sh" "$build" -DVELMORA_TSAN=ON -DVELMORA_BUILD_QT=OFF -DVELMORA_BUILD_BENCH=OFF "${line_tables_only[@]}"
 export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1${TSAN_OPTIONS:+ $TSAN_OPTIONS}"
 export VELMORA_BIN_DIR="$build/bin"
 cd "$build/tests"
